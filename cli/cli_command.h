@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// One reader operation of the command-line tool. Each group of commands lives
+// in a file of its own and hands its table to main.
+namespace vr52lq::cli {
+
+// Exit codes: 0 success, 1 the reader operation failed, 2 the port could not
+// be opened, 64 bad arguments or input the window would refuse.
+enum Exit { kOk = 0, kFailed = 1, kNoPort = 2, kUsage = 64 };
+
+struct Command {
+    std::string name;
+    std::string usage;   // arguments after the name, for the usage text
+    // Runs with the port already open; args are what follows the name.
+    // Writes results to stdout and failures to stderr; returns an Exit code.
+    std::function<int(const std::vector<std::string>& args)> run;
+    bool opensPort = true; // false: the command opens (and closes) the port itself
+};
+
+std::vector<Command> ReaderCommands();     // cli_reader_commands.cpp
+std::vector<Command> CaptureCommands();    // cli_capture_commands.cpp
+std::vector<Command> ListCommands();       // cli_list_commands.cpp
+std::vector<Command> ActiveTagCommands();  // cli_active_tag_commands.cpp
+
+// Shared by the groups.
+void PrintLine(const std::string& utf8);              // stdout
+void PrintError(const std::string& utf8);             // stderr
+int CommFailure(uint8_t err);                         // "Erro de comunicação!! byERR = XX", exit 1
+
+} // namespace vr52lq::cli

@@ -1,0 +1,17 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace vr52lq {
+
+// Protocol numbers of master mode: 0 "Padrão" (14-byte frames), 1 "VR52LQ"
+// and 2 "VR52LQ com confirmação" (23-byte frames).
+int CapturedFrameLength(uint8_t protocol);
+
+// Reads one frame the reader sent by itself. err 10: no first byte within the
+// read limits; 11: the first byte was not STX (it is dropped) or the rest of
+// the frame did not come within 5 s (what came stays queued).
+bool ReadCapturedTag(uint8_t protocol, std::string& frameText, std::string& tagText, int32_t& tagValue,
+                     uint8_t& err);
+
+} // namespace vr52lq

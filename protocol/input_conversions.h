@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+// How the technician's typed values become what the reader is sent. The
+// window and the command-line tool both convert through here.
+namespace vr52lq {
+
+// Low 8 bits of HexTextToInt (head address, facility code, active-tag bytes).
+uint8_t HexByte(std::string_view text);
+
+// Relay time in master mode: StrToInt(ms) / 250, truncated; 0 or less becomes 1.
+// The reader gets the low 8 bits; the log shows count * 250.
+int32_t RelayTimeCount(std::string_view msText);
+
+enum class SupplyDelayCheck { Ok, NotMultipleOf100, AboveMaximum };
+// Multiple of 100 is checked before the 2000 ms maximum; no lower bound.
+SupplyDelayCheck CheckSupplyDelay(int32_t ms);
+inline int32_t SupplyDelayCount(int32_t ms) { return ms / 100; }
+
+// Reader parameter 6: protocol index 0..2, bit 0x10 for "Enviar o tempo todo".
+uint8_t ProtocolByte(int index, bool sendAlways);
+struct ProtocolChoice {
+    int index;
+    bool sendAlways;
+};
+// Bit 0x10 gives sendAlways and is cleared; what is left is the index.
+ProtocolChoice SplitProtocolByte(uint8_t value);
+
+} // namespace vr52lq

@@ -1,0 +1,74 @@
+#pragma once
+
+// The texts the window shows and the command-line tool prints, exactly as the
+// technician knows them (UTF-8 here; the screen edge converts).
+namespace vr52lq::msg {
+
+// Port could not be opened (each handler has its own wording).
+inline constexpr const char* kOpenFailNaoFoiPossivel = "Não foi possível abrir a porta serial!!";
+inline constexpr const char* kOpenFailPortaSerial = "Erro ao abrir a porta serial!!";
+inline constexpr const char* kOpenFailASerial = "Erro ao abrir a serial!!";
+inline constexpr const char* kOpenFailSerial = "Erro ao abrir serial!!";
+
+// Failed reader operation: this text followed by ByteToHex(byERR).
+inline constexpr const char* kCommError = "Erro de comunicação!! byERR = ";
+inline constexpr const char* kCommErrorLine = "Erro de comunicação!!";
+inline constexpr const char* kTimeLinePrefix = "Tempo: ";
+inline constexpr const char* kTimeLineSuffix = " mS";
+
+// Slave-mode tab.
+inline constexpr const char* kHexaPrefix = "Hexa: ";
+inline constexpr const char* kDecimalInfix = " - Decimal: ";
+inline constexpr const char* kWriteDone = "Gravação concluída!";
+inline constexpr const char* kReadDone = "Leitura concluída!: ";
+inline constexpr const char* kReadDoneHex = "Leitura concluída!: $";
+inline constexpr const char* kReadDoneFacility = "Leitura concluída: $";
+inline constexpr const char* kRelayTimeWritten = "Tempo de relé gravado com sucesso!!";
+inline constexpr const char* kRelayTimeLinePrefix = "Tempo = ";
+inline constexpr const char* kRelayTimeLineSuffix = " ms.";
+inline constexpr const char* kRelayTimeFailed = "Erro na gravação do tempo de relé!!";
+inline constexpr const char* kTimeoutWritten = "Tempo gravado com sucesso!!";
+inline constexpr const char* kTimeoutWriteFailed = "Erro na gravação do tempo!!";
+inline constexpr const char* kTimeoutReadFailed = "Erro na leitura do tempo!!";
+inline constexpr const char* kInvalidData = "Dado inválido!!";
+inline constexpr const char* kDelayNotMultiple = "Valor deve ser múltiplo de 100mS!!";
+inline constexpr const char* kDelayTooLarge = "Valor deve ser menor ou igual a 2000!!";
+inline constexpr const char* kDelayWritten = "Delay gravado!!";
+inline constexpr const char* kDelayWriteFailed = "Erro na gravação do delay!!";
+inline constexpr const char* kDelayLinePrefix = "Tempo de delay: ";
+inline constexpr const char* kDelayLineSuffix = " ms";
+inline constexpr const char* kDelayReadFailed = "Erro ao ler delay!!";
+inline constexpr const char* kPollStarted = "Início da Captura!";
+inline constexpr const char* kCaptureEnded = "Captura finalizada!";
+
+// Master-mode capture tab.
+inline constexpr const char* kSpeedLinePrefix = "Velocidade da comunicação: ";
+inline constexpr const char* kSpeedLineSuffix = "bps";
+inline constexpr const char* kCapturing = "Capturando TAG...";
+inline constexpr const char* kTagInfix = " - TAG: ";
+
+// Tag list tab.
+inline constexpr const char* kListFull = "Quantidade máxima de registros (600) atingida!!";
+inline constexpr const char* kRecordNotFound = "Registro não encontrado!!";
+inline constexpr const char* kFileMissing = "Arquivo não existente!!";
+inline constexpr const char* kFileInvalid = "Arquivo inválido!!";
+inline constexpr const char* kFileIncompatible = "Arquivo incompatível!!";
+inline constexpr const char* kFileEmpty = "Erro ao abrir o arquivo com a lista!!";
+inline constexpr const char* kTransferFailed = "ERRO!!";
+inline constexpr const char* kListWritten = "Lista gravada com sucesso!!";
+
+// Active tag and serial number tabs.
+inline constexpr const char* kTagError = "Erro na comunicação com o tag!!";
+inline constexpr const char* kTagErrorTime = "Erro na comunicação com o tag!! TEMPO: ";
+inline constexpr const char* kCommOkTime = "Comunicação OK!! TEMPO: ";
+inline constexpr const char* kProcedureError = "Erro no procedimento!!";
+inline constexpr const char* kPagePrefix = "Página: ";
+inline constexpr const char* kWritesOk = "Gravação ok: ";
+inline constexpr const char* kWriteErrors = "Erro de gravação: ";
+inline constexpr const char* kCommErrors = "Erro de comunicação: ";
+inline constexpr const char* kFunctionError = "Erro da execução da função!!";
+inline constexpr const char* kTagWritten = "Tag gravado!!";
+inline constexpr const char* kTagRead = "TAG lido!!";
+inline constexpr const char* kInvalidWrite = "Gravação inválida!!";
+
+} // namespace vr52lq::msg

@@ -1,0 +1,34 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// The platform boundary of the serial link: everything above this header sees
+// open, close, wait, read, write, purge and the queued count. One source file
+// per platform implements it (serial_platform_posix.cpp here).
+namespace vr52lq::platform {
+
+using Handle = int;
+constexpr Handle kInvalidHandle = -1;
+
+// Opens `path` exclusively and raw at `baud`; kInvalidHandle on failure with
+// `error` in plain words naming the path.
+Handle OpenDevice(const std::string& path, int32_t baud, std::string& error);
+void CloseDevice(Handle handle);
+
+enum class Wait { Ready, Timeout, Hangup };
+
+// Waits up to `timeoutMs` (>= 0) for the device to have input / accept output.
+Wait WaitReadable(Handle handle, int timeoutMs);
+Wait WaitWritable(Handle handle, int timeoutMs);
+
+// Non-blocking transfers: the count moved (0 when nothing was ready), or -1
+// when the device failed or went away.
+long ReadSome(Handle handle, uint8_t* buffer, std::size_t size);
+long WriteSome(Handle handle, const uint8_t* data, std::size_t size);
+
+void PurgeInput(Handle handle);
+void PurgeOutput(Handle handle);
+int32_t QueuedInput(Handle handle);
+
+} // namespace vr52lq::platform

@@ -1,0 +1,13 @@
+#pragma once
+#include <cstdint>
+
+namespace vr52lq {
+
+// Milliseconds of a monotonic clock as a 32-bit counter that wraps. Elapsed
+// times are always taken as the unsigned 32-bit difference of two readings.
+uint32_t GetTickCount();
+
+// Shifts the counter so that wrap-around can be tested; 0 in normal use.
+void SetTickOffsetForTesting(uint32_t offset);
+
+} // namespace vr52lq

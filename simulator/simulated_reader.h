@@ -1,0 +1,109 @@
+#pragma once
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// A VR52LQ reader seen from the device's side, on a pseudo-terminal. It reads
+// request frames, checks them, and answers like a reader: slave commands,
+// reader parameters, list memory, an emulated active tag, and in master mode
+// tag frames sent by itself. It misbehaves on request so that the terminal's
+// handling of every line fault can be tried.
+//
+// It shares no code with the terminal's protocol library on purpose: a bug
+// shared by both sides would hide itself.
+namespace vr52sim {
+
+// Faults for the next reply (InjectNext) or every reply (SetFault).
+enum class Fault {
+    None,
+    Silence,            // no reply at all
+    WrongHead,          // reply carries another head address
+    WrongStx,           // reply begins with something other than STX
+    WrongRs,            // byte 2 of the reply is not RS
+    BadChecksum,        // reply checksum off by one
+    CutShort,           // reply stops halfway through its body
+    PauseInside,        // 400 ms pause in the middle of the reply body
+    Reply256,           // reply carries 256 data bytes (length byte 255)
+    NoHandshakeEcho,    // address handshake not answered
+    WrongHandshakeEcho, // handshake answered with a wrong byte
+    NotOk,              // a write is answered with "NO" instead of "OK"
+    NoiseBeforeFrame,   // master mode: noise bytes before the next frame
+    LateTail,           // master mode: the frame's tail comes 6 s after its head
+    BlockNotAcknowledged, // list block write answered "NO"
+    ReplyFrameMissing,  // list block read: the fifth of eight frames is not sent
+};
+
+struct Options {
+    uint8_t headAddress = 0x80;
+    bool paced = false;        // send bytes at the line speed (10 bits a byte)
+    int baud = 19200;
+    std::string linkPath;      // if set, a symlink to the device is placed here
+};
+
+struct ActiveTagState {
+    std::array<std::array<uint8_t, 8>, 16> pages{}; // page 0..15
+    std::array<uint8_t, 4> factoryId{};
+    std::array<uint8_t, 4> userId{};
+    bool answerErro = false;          // refuse every instruction with "ERRO"
+    std::optional<std::array<uint8_t, 4>> storeOtherId; // a factory-ID write stores this instead
+};
+
+class SimulatedReader {
+public:
+    explicit SimulatedReader(Options options = {});
+    ~SimulatedReader();
+    SimulatedReader(const SimulatedReader&) = delete;
+    SimulatedReader& operator=(const SimulatedReader&) = delete;
+
+    // Path of the terminal's side of the pseudo-terminal (e.g. /dev/pts/3).
+    const std::string& DevicePath() const;
+
+    void SetPaced(bool paced, int baud = 19200);
+    void InjectNext(Fault fault);
+    void SetFault(Fault fault);   // Fault::None clears
+
+    // What the terminal sent.
+    std::vector<uint8_t> ReceivedBytes() const;          // every byte, in order
+    std::vector<std::vector<uint8_t>> Requests() const;  // each whole request frame
+    // Waits until at least n request frames have come; false on timeout.
+    bool WaitForRequests(std::size_t n, std::chrono::milliseconds timeout) const;
+    void ClearLog();
+
+    // Reader state.
+    uint8_t headAddress() const;
+    void setHeadAddress(uint8_t address);
+    std::vector<uint8_t> parameter(uint8_t number) const;  // bytes as last written
+    void setParameter(uint8_t number, std::vector<uint8_t> bytes);
+    uint8_t supplyDelay() const;
+    void setSupplyDelay(uint8_t units);
+    void setTag(std::optional<std::string> tenCharacters); // none: "B" is not answered
+    void setInputs(bool e1, bool e2, bool e3);
+    bool relay() const;
+    void setRelay(bool on);
+    std::vector<std::string> pulses() const;   // the five characters of each "C"
+    int acknowledgements() const;              // "I" received
+    int beeps() const;                         // "H" received
+    std::vector<uint8_t> memory(uint16_t address, std::size_t size) const;
+    void setMemory(uint16_t address, const std::vector<uint8_t>& bytes);
+    ActiveTagState activeTag() const;
+    void setActiveTag(const ActiveTagState& state);
+
+    // Master mode: send `count` frames (0: until StopMaster) of `protocol`
+    // carrying `tagText`, one every `intervalMs`; in protocol 2 each frame
+    // waits for the terminal's "I", "C" or "H" before the next.
+    void StartMaster(int protocol, std::string tagText, int intervalMs, int count = 0);
+    void StopMaster();
+    int framesSent() const;
+    // Bytes sent by themselves on the line (noise, a hand-made frame).
+    void SendRaw(const std::vector<uint8_t>& bytes);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace vr52sim

@@ -1,0 +1,43 @@
+#include "sim_fixture.h"
+
+#include "frame_exchange.h"
+#include "port_names.h"
+#include "serial_link.h"
+#include "tick_count.h"
+#include "trace.h"
+
+void ResetTerminalState()
+{
+    vr52lq::ClosePortIfOpen();
+    vr52lq::BaudRate = 19200;
+    vr52lq::HeadAddress = 0xAA;
+    vr52lq::MasterLink = false;
+    vr52lq::byERR = 0;
+    vr52lq::SetTraceSink(nullptr);
+    vr52lq::SetTickOffsetForTesting(0);
+}
+
+void SimFixture::SetUp()
+{
+    sim_ = std::make_unique<vr52sim::SimulatedReader>();
+    vr52lq::SetPortDevice(1, sim_->DevicePath());
+    ResetTerminalState();
+}
+
+void SimFixture::TearDown()
+{
+    ResetTerminalState();
+    vr52lq::SetPortDevice(1, "");
+    sim_.reset();
+}
+
+bool SimFixture::OpenCom1()
+{
+    return vr52lq::OpenPortByNumber(1);
+}
+
+long SimFixture::ElapsedMs(std::chrono::steady_clock::time_point start)
+{
+    return static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+}
