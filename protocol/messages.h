@@ -56,6 +56,12 @@ inline constexpr const char* kFileIncompatible = "Arquivo incompatível!!";
 inline constexpr const char* kFileEmpty = "Erro ao abrir o arquivo com a lista!!";
 inline constexpr const char* kTransferFailed = "ERRO!!";
 inline constexpr const char* kListWritten = "Lista gravada com sucesso!!";
+// A download that failed partway keeps what it read in this file.
+inline constexpr const char* kPartialListKept = "Registros lidos antes da falha gravados em: ";
+
+// Files that cannot be read or written: this text, the quoted name, the reason.
+inline constexpr const char* kFileReadFailed = "Não foi possível ler o arquivo ";
+inline constexpr const char* kFileWriteFailed = "Não foi possível gravar o arquivo ";
 
 // Active tag and serial number tabs.
 inline constexpr const char* kTagError = "Erro na comunicação com o tag!!";
