@@ -1,0 +1,52 @@
+#include "port_names.h"
+
+#include <cstdlib>
+#include <map>
+#include <string>
+
+namespace vr52lq {
+namespace {
+std::map<int, std::string>& mappedPorts()
+{
+    static std::map<int, std::string> ports;
+    return ports;
+}
+
+// "COM7" -> 7; anything else -> 0.
+int comNumber(const std::string& name)
+{
+    if (name.size() < 4 || name.compare(0, 3, "COM") != 0)
+        return 0;
+    int number = 0;
+    for (std::size_t i = 3; i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9' || number > 9999)
+            return 0;
+        number = number * 10 + (name[i] - '0');
+    }
+    return number;
+}
+} // namespace
+
+std::string DevicePathForName(const std::string& name)
+{
+    if (name.find('/') != std::string::npos)
+        return name;
+    const int number = comNumber(name);
+    if (number <= 0)
+        return name;
+    if (auto it = mappedPorts().find(number); it != mappedPorts().end())
+        return it->second;
+    if (const char* env = std::getenv(("VR52LQ_" + name).c_str()); env && *env)
+        return env;
+    return "/dev/ttyS" + std::to_string(number - 1);
+}
+
+void SetPortDevice(int number, const std::string& path)
+{
+    if (path.empty())
+        mappedPorts().erase(number);
+    else
+        mappedPorts()[number] = path;
+}
+
+} // namespace vr52lq
