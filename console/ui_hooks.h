@@ -1,0 +1,23 @@
+#pragma once
+#include <QDate>
+#include <QString>
+
+#include <functional>
+
+// Places where the window waits on the technician or asks the system, made
+// replaceable so that the window's tests can answer them.
+namespace ui_hooks {
+
+// Modal message box with the text and an OK button. Tests record instead.
+extern std::function<void(const QString& text)> showMessage;
+// Error box for a conversion or file error (the platform-style error box).
+extern std::function<void(const QString& text)> showError;
+// File dialogs with the "txt|*.txt" filter; an empty result means cancelled.
+extern std::function<QString()> openFileName;
+extern std::function<QString()> saveFileName;
+// Today's date (the serial number tab takes the year from it).
+extern std::function<QDate()> currentDate;
+
+void ResetToDefaults();
+
+} // namespace ui_hooks
