@@ -17,16 +17,23 @@ bool CmdReadListBlock(uint16_t address, std::span<uint8_t, 128> block, uint8_t& 
 using ListProgress = std::function<void(int position, int maximum)>;
 void SetListProgress(ListProgress progress);
 
-// File to reader. A missing file or a wrong header returns false with err
-// untouched and nothing sent. Throws FileError when the file cannot be read.
+// File to reader. Every line after the header is one record and counts in
+// the list count. A missing file, a wrong header, or a list that would run past
+// the end of the reader's 16-bit memory from `listAddress` returns false with
+// err untouched and nothing sent. A header alone writes the address and a count
+// of 0 and succeeds. Progress runs from 0 to the number of records, moving as
+// each block is accepted. Throws FileError when the file cannot be read.
 bool UploadTagList(int32_t listAddress, const std::string& fileName, uint8_t& err);
 
 // Reader to file, written whole or not at all. On a failed block read the
-// named file is not touched and the records read so far are kept in a side
-// file (see LastPartialListFile). Throws FileError when a file cannot be written.
+// named file is not touched and, when whole blocks came before the failure,
+// the header and their records are written beside it as "<stem>-parcial<ext>"
+// ("lista.txt" -> "lista-parcial.txt"); see LastPartialListFile. Pauses 500 ms
+// after every block. Throws FileError when a file cannot be written.
 bool DownloadTagList(const std::string& fileName, uint8_t& err);
 
-// Path of the side file the last failed download left, or empty.
+// Path of the side file the last download left, or empty (after a success,
+// or a failure before any record came).
 const std::string& LastPartialListFile();
 
 } // namespace vr52lq
