@@ -1,0 +1,168 @@
+// upload-list and download-list: the tag list between a file and the reader.
+#include <unistd.h>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli_command.h"
+#include "file_error.h"
+#include "messages.h"
+#include "tag_list_transfer.h"
+#include "text_file.h"
+
+namespace vr52lq::cli {
+namespace {
+
+const char* const kUploadUsage = "ARQUIVO [--address HHHH]";
+const char* const kDownloadUsage = "ARQUIVO";
+
+// Draws the transfer's progress on stderr while it runs, only when a person
+// watches it there; a redirected stderr stays free of carriage returns.
+class ProgressBar {
+public:
+    ProgressBar()
+    {
+        if (::isatty(STDERR_FILENO))
+            SetListProgress([this](int position, int maximum) { draw(position, maximum); });
+    }
+    ~ProgressBar()
+    {
+        SetListProgress(nullptr);
+        if (drawn_)
+            std::fputc('\n', stderr);
+    }
+    ProgressBar(const ProgressBar&) = delete;
+    ProgressBar& operator=(const ProgressBar&) = delete;
+
+private:
+    void draw(int position, int maximum)
+    {
+        constexpr int kWidth = 40;
+        const int filled = maximum > 0 ? position * kWidth / maximum : kWidth;
+        std::fprintf(stderr, "\r[%s%s] %d/%d", std::string(filled, '#').c_str(),
+                     std::string(kWidth - filled, '-').c_str(), position, maximum);
+        std::fflush(stderr);
+        drawn_ = true;
+    }
+    bool drawn_ = false;
+};
+
+int usage(const char* name, const char* arguments)
+{
+    PrintError(std::string("Uso: ") + name + " " + arguments);
+    return kUsage;
+}
+
+// One to four hexadecimal digits, either case: the list address in the reader.
+std::optional<int32_t> parseAddress(const std::string& text)
+{
+    if (text.empty() || text.size() > 4)
+        return std::nullopt;
+    int32_t value = 0;
+    for (char c : text) {
+        int digit = 0;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else
+            return std::nullopt;
+        value = value * 16 + digit;
+    }
+    return value;
+}
+
+struct UploadArgs {
+    std::string file;
+    int32_t address = kDefaultListAddress;
+};
+
+std::optional<UploadArgs> parseUpload(const std::vector<std::string>& args)
+{
+    UploadArgs parsed;
+    bool haveFile = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--address") {
+            if (i + 1 == args.size())
+                return std::nullopt;
+            const auto address = parseAddress(args[++i]);
+            if (!address)
+                return std::nullopt;
+            parsed.address = *address;
+        } else if (!haveFile) {
+            parsed.file = args[i];
+            haveFile = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return haveFile ? std::optional(parsed) : std::nullopt;
+}
+
+int uploadList(const std::vector<std::string>& args)
+{
+    const auto parsed = parseUpload(args);
+    if (!parsed)
+        return usage("upload-list", kUploadUsage);
+    if (!FileExists(parsed->file)) {
+        PrintError(msg::kFileInvalid);
+        return kUsage;
+    }
+    uint8_t err = 0;
+    bool done = false;
+    {
+        ProgressBar bar;
+        done = UploadTagList(parsed->address, parsed->file, err);
+    }
+    if (!done) {
+        PrintError(msg::kTransferFailed);
+        return kFailed;
+    }
+    PrintLine(msg::kListWritten);
+    return kOk;
+}
+
+int downloadList(const std::vector<std::string>& args)
+{
+    if (args.size() != 1)
+        return usage("download-list", kDownloadUsage);
+    uint8_t err = 0;
+    bool done = false;
+    {
+        ProgressBar bar;
+        done = DownloadTagList(args[0], err);
+    }
+    if (done)
+        return kOk;
+    PrintError(msg::kTransferFailed);
+    if (!LastPartialListFile().empty())
+        PrintError(msg::kPartialListKept + LastPartialListFile());
+    return kFailed;
+}
+
+// A file that cannot be read or written ends the command with the reason.
+int guarded(int (*command)(const std::vector<std::string>&), const std::vector<std::string>& args)
+{
+    try {
+        return command(args);
+    } catch (const FileError& e) {
+        PrintError(e.what());
+        return kFailed;
+    }
+}
+
+} // namespace
+
+std::vector<Command> ListCommands()
+{
+    return {
+        {"upload-list", kUploadUsage, [](const auto& args) { return guarded(uploadList, args); }},
+        {"download-list", kDownloadUsage, [](const auto& args) { return guarded(downloadList, args); }},
+    };
+}
+
+} // namespace vr52lq::cli
