@@ -19,6 +19,8 @@ inline constexpr const char* kTimeLineSuffix = " mS";
 // Slave-mode tab.
 inline constexpr const char* kHexaPrefix = "Hexa: ";
 inline constexpr const char* kDecimalInfix = " - Decimal: ";
+// Input levels, one line each: label then "1" or "0".
+inline constexpr const char* kInputLabels[] = {"E1: ", "E2: ", "E3: ", "RELÉ: "};
 inline constexpr const char* kWriteDone = "Gravação concluída!";
 inline constexpr const char* kReadDone = "Leitura concluída!: ";
 inline constexpr const char* kReadDoneHex = "Leitura concluída!: $";
