@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "file_error.h"
+#include "text_file.h"
+
+namespace fs = std::filesystem;
+using vr52lq::FileError;
+using vr52lq::ReadTextLines;
+using vr52lq::WriteTextLines;
+
+namespace {
+
+class TextFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = fs::temp_directory_path() / ("text_file_test." + std::to_string(::getpid()) + "." +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override
+    {
+        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(dir_);
+    }
+
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+    void put(const std::string& name, const std::string& bytes) const
+    {
+        std::ofstream(path(name), std::ios::binary) << bytes;
+    }
+
+    std::string get(const std::string& name) const
+    {
+        std::ifstream in(path(name), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    std::size_t entries() const { return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir_), {})); }
+
+    fs::path dir_;
+};
+
+using namespace std::string_literals;
+
+struct LineCase {
+    std::string bytes;
+    std::vector<std::string> lines;
+};
+
+TEST_F(TextFileTest, EveryLineEndingEndsALine)
+{
+    const std::vector<LineCase> cases = {
+        {"", {}},
+        {"A", {"A"}},
+        {"A\r\n", {"A"}},
+        {"A\r\nB", {"A", "B"}},
+        {"A\rB\r", {"A", "B"}},
+        {"A\nB\n", {"A", "B"}},
+        {"\r\n", {""}},
+        {"A\r\n\r\nB\r\n", {"A", "", "B"}},
+        {"A\n\rB", {"A", "", "B"}},  // LF then CR: two endings
+        {"A\r\r\nB", {"A", "", "B"}}, // lone CR, then CR LF
+        {"VR52LQ\r\n\r\n", {"VR52LQ", ""}},
+        // Bytes stay as they are, a zero byte included: it ends neither the line nor the text.
+        {"A\0B\r\nC\xE7\xE3o\r\nD"s, {"A\0B"s, "C\xE7\xE3o", "D"}},
+    };
+    for (const auto& c : cases) {
+        put("in.txt", c.bytes);
+        EXPECT_EQ(ReadTextLines(path("in.txt")), c.lines) << ::testing::PrintToString(c.bytes);
+    }
+}
+
+TEST_F(TextFileTest, ExistsOnlyForFiles)
+{
+    put("a.txt", "x");
+    EXPECT_TRUE(vr52lq::FileExists(path("a.txt")));
+    EXPECT_FALSE(vr52lq::FileExists(path("missing.txt")));
+    EXPECT_FALSE(vr52lq::FileExists(dir_.string()));
+}
+
+TEST_F(TextFileTest, UnreadableFileThrowsNamingIt)
+{
+    try {
+        ReadTextLines(path("missing.txt"));
+        FAIL() << "no FileError";
+    } catch (const FileError& e) {
+        EXPECT_NE(std::string(e.what()).find(path("missing.txt")), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(TextFileTest, WritesEveryLineWithCrLfAndReadsItBack)
+{
+    const std::vector<std::string> lines = {"VR52LQ", "9BEA85*AAA\0\xFF  "s, "", "last"};
+    WriteTextLines(path("out.txt"), lines);
+    EXPECT_EQ(get("out.txt"), "VR52LQ\r\n9BEA85*AAA\0\xFF  \r\n\r\nlast\r\n"s);
+    EXPECT_EQ(ReadTextLines(path("out.txt")), lines);
+
+    WriteTextLines(path("empty.txt"), {});
+    EXPECT_EQ(get("empty.txt"), "");
+    EXPECT_EQ(entries(), 2u) << "no temporary file is left behind";
+}
+
+TEST_F(TextFileTest, OverwriteReplacesContentAndKeepsPermissions)
+{
+    put("out.txt", "a much longer old content that must not survive\r\n");
+    ::chmod(path("out.txt").c_str(), 0640);
+    WriteTextLines(path("out.txt"), {"new"});
+    EXPECT_EQ(get("out.txt"), "new\r\n");
+    EXPECT_EQ(fs::status(path("out.txt")).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// The write runs out of room halfway (the file size limit stands in for a full
+// disk); the old file must come through whole and no stray file may remain.
+TEST_F(TextFileTest, FailedWriteLeavesTheOldFileIntact)
+{
+    put("list.txt", "VR52LQ\r\nold\r\n");
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+
+    std::string message;
+    try {
+        WriteTextLines(path("list.txt"), std::vector<std::string>(100, "9BEA85*DESCRIPTION13"));
+    } catch (const FileError& e) {
+        message = e.what();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, savedSignal);
+
+    EXPECT_NE(message.find(path("list.txt")), std::string::npos) << message;
+    EXPECT_EQ(get("list.txt"), "VR52LQ\r\nold\r\n");
+    EXPECT_EQ(entries(), 1u);
+}
+
+TEST_F(TextFileTest, UnwritableFolderThrowsAndLeavesTheOldFile)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "folder permissions do not bind the superuser";
+    put("list.txt", "VR52LQ\r\nold\r\n");
+    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_THROW(WriteTextLines(path("list.txt"), {"VR52LQ"}), FileError);
+    EXPECT_EQ(get("list.txt"), "VR52LQ\r\nold\r\n");
+}
+
+TEST_F(TextFileTest, MissingFolderThrows)
+{
+    EXPECT_THROW(WriteTextLines(path("no/such/folder/out.txt"), {"x"}), FileError);
+}
+
+} // namespace
