@@ -30,5 +30,14 @@ std::vector<Command> ActiveTagCommands();  // cli_active_tag_commands.cpp
 void PrintLine(const std::string& utf8);              // stdout
 void PrintError(const std::string& utf8);             // stderr
 int CommFailure(uint8_t err);                         // "Erro de comunicação!! byERR = XX", exit 1
+int UsageFailure(const std::string& name, const std::string& usage); // "Uso: ..." on stderr, exit 64
+
+// The port chosen on the command line (--port, or 1 with --device), for the
+// commands that open it themselves.
+void SelectPort(int32_t number);
+int32_t SelectedPort();
+// Opens the chosen port at the current BaudRate; on failure prints why
+// (the device and the reason) and returns false.
+bool OpenSelectedPort();
 
 } // namespace vr52lq::cli

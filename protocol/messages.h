@@ -40,6 +40,9 @@ inline constexpr const char* kDelayWriteFailed = "Erro na gravação do delay!!"
 inline constexpr const char* kDelayLinePrefix = "Tempo de delay: ";
 inline constexpr const char* kDelayLineSuffix = " ms";
 inline constexpr const char* kDelayReadFailed = "Erro ao ler delay!!";
+// Master-mode line protocols, by number (reader parameter 6), and its flag.
+inline constexpr const char* kProtocolNames[] = {"Padrão", "VR52LQ", "VR52LQ com confirmação"};
+inline constexpr const char* kSendAlways = "Enviar o tempo todo";
 inline constexpr const char* kPollStarted = "Início da Captura!";
 inline constexpr const char* kCaptureEnded = "Captura finalizada!";
 

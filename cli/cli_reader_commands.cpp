@@ -1,0 +1,268 @@
+// Slave-mode commands: one reader operation each, printing what the window logs.
+#include <functional>
+
+#include "cli_command.h"
+#include "conversion_error.h"
+#include "decimal_text.h"
+#include "hex_text.h"
+#include "input_conversions.h"
+#include "messages.h"
+#include "reader_commands.h"
+#include "report_lines.h"
+#include "serial_number_command.h"
+#include "tick_count.h"
+
+namespace vr52lq::cli {
+namespace {
+using Args = std::vector<std::string>;
+using Lines = std::vector<std::string>;
+
+// The window's timed handlers: result lines, then "Tempo: n mS" measured from
+// just before the exchange to just after it.
+int timed(const std::function<bool(uint8_t&, Lines&)>& operation)
+{
+    const uint32_t start = GetTickCount();
+    uint8_t err = 0;
+    Lines lines;
+    if (!operation(err, lines))
+        return CommFailure(err);
+    const uint32_t elapsed = GetTickCount() - start;
+    for (const auto& line : lines)
+        PrintLine(line);
+    PrintLine(TimeLine(elapsed));
+    return kOk;
+}
+
+// Handlers that show nothing on success.
+int silent(bool done, uint8_t err)
+{
+    return done ? kOk : CommFailure(err);
+}
+
+// Handlers that report a failure with a fixed line instead of byERR.
+int fixedLines(bool done, const Lines& success, const char* failure)
+{
+    if (!done) {
+        PrintError(failure);
+        return kFailed;
+    }
+    for (const auto& line : success)
+        PrintLine(line);
+    return kOk;
+}
+
+bool writeDone(bool done, Lines& lines)
+{
+    if (done)
+        lines.push_back(msg::kWriteDone);
+    return done;
+}
+
+int beep(const Args&)
+{
+    uint8_t err = 0;
+    return silent(CmdBeep(err), err);
+}
+
+int relay(const Args& args)
+{
+    if (args[0] != "on" && args[0] != "off")
+        return UsageFailure("relay", "on|off");
+    uint8_t err = 0;
+    return silent(CmdSetRelay(args[0] == "on", err), err);
+}
+
+int pulseRelay(const Args& args)
+{
+    const int32_t ms = StrToInt(args[0]);
+    uint8_t err = 0;
+    return silent(CmdPulseRelay(ms, err), err);
+}
+
+int acknowledge(const Args&)
+{
+    uint8_t err = 0;
+    return silent(CmdAcknowledge(err), err);
+}
+
+int readTag(const Args& args)
+{
+    if (!args.empty() && args[0] != "--verify-e1")
+        return UsageFailure("read-tag", "[--verify-e1]");
+    const bool verifyE1 = !args.empty();
+    return timed([&](uint8_t& err, Lines& lines) {
+        std::string text;
+        int32_t value = 0;
+        if (!CmdReadTag(verifyE1, text, value, err))
+            return false;
+        lines.push_back(ReadTagLine(text, value));
+        return true;
+    });
+}
+
+int readInputs(const Args&)
+{
+    return timed([](uint8_t& err, Lines& lines) {
+        bool e1 = false, e2 = false, e3 = false, relayOn = false;
+        if (!CmdReadInputs(e1, e2, e3, relayOn, err))
+            return false;
+        lines = InputLines(e1, e2, e3, relayOn);
+        return true;
+    });
+}
+
+int readSerial(const Args&)
+{
+    return timed([](uint8_t& err, Lines& lines) {
+        std::string serial;
+        if (!CmdReadSerialNumber(serial, err))
+            return false;
+        lines.push_back(msg::kReadDone + serial);
+        return true;
+    });
+}
+
+int writeSerial(const Args& args)
+{
+    return timed([&](uint8_t& err, Lines& lines) { return writeDone(CmdWriteSerialNumber(args[0], err), lines); });
+}
+
+// Reads of one byte that the window logs as "$" and two hexadecimal digits.
+int readByte(bool (*command)(uint8_t&, uint8_t&), const char* prefix, Lines extra(uint8_t) = nullptr)
+{
+    return timed([&](uint8_t& err, Lines& lines) {
+        uint8_t value = 0;
+        if (!command(value, err))
+            return false;
+        lines.push_back(prefix + ByteToHex(value));
+        if (extra)
+            for (auto& line : extra(value))
+                lines.push_back(std::move(line));
+        return true;
+    });
+}
+
+int writeByte(bool (*command)(uint8_t, uint8_t&), uint8_t value)
+{
+    return timed([&](uint8_t& err, Lines& lines) { return writeDone(command(value, err), lines); });
+}
+
+// What the window's protocol list and check box would show for the byte.
+Lines protocolMeaning(uint8_t value)
+{
+    const ProtocolChoice choice = SplitProtocolByte(value);
+    if (choice.index < 0 || choice.index > 2)
+        return {};
+    std::string line = msg::kProtocolNames[choice.index];
+    if (choice.sendAlways)
+        line += std::string(" + ") + msg::kSendAlways;
+    return {line};
+}
+
+int writeProtocol(const Args& args)
+{
+    const int32_t index = StrToInt(args[0]);
+    const bool sendAlways = args.size() == 2;
+    if (index < 0 || index > 2 || (sendAlways && args[1] != "--send-always"))
+        return UsageFailure("write-protocol", "0|1|2 [--send-always]");
+    return writeByte(CmdWriteProtocol, ProtocolByte(index, sendAlways));
+}
+
+int writeRelayTime(const Args& args)
+{
+    const int32_t count = RelayTimeCount(args[0]);
+    uint8_t err = 0;
+    const bool done = CmdWriteRelayTime(static_cast<uint8_t>(count & 0xFF), err);
+    return fixedLines(done,
+                      {msg::kRelayTimeWritten,
+                       msg::kRelayTimeLinePrefix + std::to_string(count * 250) + msg::kRelayTimeLineSuffix},
+                      msg::kRelayTimeFailed);
+}
+
+int readTimeout(const Args&)
+{
+    uint8_t err = 0, seconds = 0;
+    const bool done = CmdReadReadTimeout(seconds, err);
+    return fixedLines(done, {msg::kTimeLinePrefix + std::to_string(seconds)}, msg::kTimeoutReadFailed);
+}
+
+int writeTimeout(const Args& args)
+{
+    const auto seconds = static_cast<uint8_t>(StrToInt(args[0]) & 0xFF);
+    uint8_t err = 0;
+    return fixedLines(CmdWriteReadTimeout(seconds, err), {msg::kTimeoutWritten}, msg::kTimeoutWriteFailed);
+}
+
+int readSupplyDelay(const Args&)
+{
+    uint8_t err = 0, units = 0;
+    const bool done = CmdReadSupplyDelay(units, err);
+    return fixedLines(done, {msg::kDelayLinePrefix + std::to_string(units * 100) + msg::kDelayLineSuffix},
+                      msg::kDelayReadFailed);
+}
+
+// The window refuses these values with its own messages before it opens the port.
+int writeSupplyDelay(const Args& args)
+{
+    int32_t ms = 0;
+    try {
+        ms = StrToInt(args[0]);
+    } catch (const ConversionError&) {
+        PrintError(msg::kInvalidData);
+        return kUsage;
+    }
+    switch (CheckSupplyDelay(ms)) {
+    case SupplyDelayCheck::NotMultipleOf100: PrintError(msg::kDelayNotMultiple); return kUsage;
+    case SupplyDelayCheck::AboveMaximum: PrintError(msg::kDelayTooLarge); return kUsage;
+    case SupplyDelayCheck::Ok: break;
+    }
+    if (!OpenSelectedPort())
+        return kNoPort;
+    uint8_t err = 0;
+    const bool done = CmdWriteSupplyDelay(static_cast<uint8_t>(SupplyDelayCount(ms) & 0xFF), err);
+    return fixedLines(done, {msg::kDelayWritten}, msg::kDelayWriteFailed);
+}
+
+// Checks the argument count before the command runs.
+Command entry(std::string name, std::string usage, std::size_t minArgs, std::size_t maxArgs,
+              std::function<int(const Args&)> run, bool opensPort = true)
+{
+    auto checked = [name, usage, minArgs, maxArgs, run](const Args& args) {
+        if (args.size() < minArgs || args.size() > maxArgs)
+            return UsageFailure(name, usage);
+        return run(args);
+    };
+    return {std::move(name), std::move(usage), std::move(checked), opensPort};
+}
+} // namespace
+
+std::vector<Command> ReaderCommands()
+{
+    return {
+        entry("beep", "", 0, 0, beep),
+        entry("relay", "on|off", 1, 1, relay),
+        entry("pulse-relay", "MS", 1, 1, pulseRelay),
+        entry("read-tag", "[--verify-e1]", 0, 1, readTag),
+        entry("read-inputs", "", 0, 0, readInputs),
+        entry("acknowledge", "", 0, 0, acknowledge),
+        entry("read-serial", "", 0, 0, readSerial),
+        entry("write-serial", "NUMERO", 1, 1, writeSerial),
+        entry("read-head", "", 0, 0, [](const Args&) { return readByte(CmdReadHeadAddress, msg::kReadDoneHex); }),
+        entry("write-head", "HH", 1, 1,
+              [](const Args& args) { return writeByte(CmdWriteHeadAddress, HexByte(args[0])); }),
+        entry("read-facility", "", 0, 0,
+              [](const Args&) { return readByte(CmdReadFacilityCode, msg::kReadDoneFacility); }),
+        entry("write-facility", "HH", 1, 1,
+              [](const Args& args) { return writeByte(CmdWriteFacilityCode, HexByte(args[0])); }),
+        entry("read-protocol", "", 0, 0,
+              [](const Args&) { return readByte(CmdReadProtocol, msg::kReadDoneHex, protocolMeaning); }),
+        entry("write-protocol", "0|1|2 [--send-always]", 1, 2, writeProtocol),
+        entry("write-relay-time", "MS", 1, 1, writeRelayTime),
+        entry("read-timeout", "", 0, 0, readTimeout),
+        entry("write-timeout", "SEGUNDOS", 1, 1, writeTimeout),
+        entry("read-supply-delay", "", 0, 0, readSupplyDelay),
+        entry("write-supply-delay", "MS", 1, 1, writeSupplyDelay, false),
+    };
+}
+
+} // namespace vr52lq::cli

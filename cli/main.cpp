@@ -1,0 +1,146 @@
+// vr52lq-cli: the window's reader operations from a shell, one per run.
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli_command.h"
+#include "conversion_error.h"
+#include "decimal_text.h"
+#include "frame_exchange.h"
+#include "hex_text.h"
+#include "input_conversions.h"
+#include "port_names.h"
+#include "serial_link.h"
+#include "trace.h"
+
+namespace vr52lq::cli {
+namespace {
+
+struct Options {
+    std::optional<int32_t> port;
+    std::string device;
+    bool trace = false;
+    std::string command;
+    std::vector<std::string> args;
+};
+
+std::vector<Command> allCommands()
+{
+    std::vector<Command> all;
+    for (auto group : {ReaderCommands, CaptureCommands, ListCommands, ActiveTagCommands})
+        for (auto& command : group())
+            all.push_back(std::move(command));
+    return all;
+}
+
+int printUsage(const std::vector<Command>& commands)
+{
+    PrintError("Uso: vr52lq-cli [--port N | --device CAMINHO] [--head HH] [--master-link] [--baud VELOCIDADE] "
+               "[--trace] COMANDO ARGUMENTOS...");
+    PrintError("Comandos:");
+    for (const auto& command : commands)
+        PrintError("  " + command.name + (command.usage.empty() ? "" : " " + command.usage));
+    return kUsage;
+}
+
+// Options come before the command; everything after it belongs to the command.
+// Throws ConversionError for a value that does not convert.
+bool parseOptions(int argc, char** argv, Options& options)
+{
+    int i = 1;
+    for (; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind("--", 0) != 0)
+            break;
+        const bool takesValue = arg == "--port" || arg == "--device" || arg == "--head" || arg == "--baud";
+        if (takesValue && i + 1 == argc)
+            return false;
+        if (arg == "--port")
+            options.port = StrToInt(argv[++i]);
+        else if (arg == "--device")
+            options.device = argv[++i];
+        else if (arg == "--head")
+            HeadAddress = HexByte(argv[++i]);
+        else if (arg == "--baud")
+            BaudRate = StrToInt(argv[++i]);
+        else if (arg == "--master-link")
+            MasterLink = true;
+        else if (arg == "--trace")
+            options.trace = true;
+        else
+            return false;
+    }
+    if (i == argc || (options.port && !options.device.empty()) || (options.port && *options.port < 1))
+        return false;
+    options.command = argv[i];
+    options.args.assign(argv + i + 1, argv + argc);
+    return true;
+}
+
+// "<ms since start> TX|RX <bytes>" for every block that moved.
+void traceToStderr()
+{
+    const auto start = std::chrono::steady_clock::now();
+    SetTraceSink([start](const TraceEvent& event) {
+        if ((event.kind != TraceKind::Write && event.kind != TraceKind::Read) || event.bytes.empty())
+            return;
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(event.when - start).count();
+        std::string line = std::to_string(ms) + (event.kind == TraceKind::Write ? " TX" : " RX");
+        for (uint8_t byte : event.bytes)
+            line += " " + ByteToHex(byte);
+        PrintError(line);
+    });
+}
+
+int runCommand(const Command& command, const std::vector<std::string>& args)
+{
+    if (command.opensPort && !OpenSelectedPort())
+        return kNoPort;
+    int code = kFailed;
+    try {
+        code = command.run(args);
+    } catch (const ConversionError& e) {
+        PrintError(e.what());
+        code = kUsage;
+    }
+    ClosePortIfOpen();
+    return code;
+}
+
+int run(int argc, char** argv)
+{
+    const std::vector<Command> commands = allCommands();
+    Options options;
+    try {
+        if (!parseOptions(argc, argv, options))
+            return printUsage(commands);
+    } catch (const ConversionError& e) {
+        PrintError(e.what());
+        return kUsage;
+    }
+    if (!options.device.empty())
+        SetPortDevice(1, options.device);
+    SelectPort(options.port.value_or(1));
+    if (options.trace)
+        traceToStderr();
+    for (const auto& command : commands)
+        if (command.name == options.command)
+            return runCommand(command, options.args);
+    return printUsage(commands);
+}
+
+} // namespace
+} // namespace vr52lq::cli
+
+int main(int argc, char** argv)
+{
+    try {
+        return vr52lq::cli::run(argc, argv);
+    } catch (const std::exception& e) {
+        vr52lq::cli::PrintError(e.what());
+        return vr52lq::cli::kFailed;
+    }
+}
