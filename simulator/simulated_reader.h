@@ -97,7 +97,9 @@ public:
     // waits for the terminal's "I", "C" or "H" before the next.
     void StartMaster(int protocol, std::string tagText, int intervalMs, int count = 0);
     void StopMaster();
-    int framesSent() const;
+    int framesSent() const;   // master frames whose last byte has left
+    // Waits until at least n master frames have gone out; false on timeout.
+    bool WaitForFramesSent(int n, std::chrono::milliseconds timeout) const;
     // Bytes sent by themselves on the line (noise, a hand-made frame).
     void SendRaw(const std::vector<uint8_t>& bytes);
 

@@ -1,0 +1,15 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "simulated_reader.h"
+
+namespace vr52sim {
+
+// Fault names as the program's --fault option takes them: the enumerator's
+// name ("BadChecksum"), in any letter case, dashes and underscores ignored.
+std::optional<Fault> FaultFromName(std::string_view name);
+std::string FaultNames(); // every name, comma-separated, for the usage text
+
+} // namespace vr52sim

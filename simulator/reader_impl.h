@@ -1,0 +1,59 @@
+#pragma once
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "fault_plan.h"
+#include "line.h"
+#include "master_mode.h"
+#include "pty_device.h"
+#include "reader_state.h"
+#include "request_assembler.h"
+#include "simulated_reader.h"
+
+namespace vr52sim {
+
+// The reader's insides, shared by the public methods (any thread) and the
+// worker thread that serves the line. `mutex` guards everything below it.
+struct SimulatedReader::Impl {
+    using Clock = std::chrono::steady_clock;
+
+    explicit Impl(const Options& options);
+    ~Impl();
+
+    std::unique_lock<std::mutex> Lock() const { return std::unique_lock(mutex); }
+    // Wakes the worker so that it looks at new work (master frames, raw bytes).
+    void Wake() const;
+
+    // Worker thread.
+    void Run();
+    void Serve(bool readable);
+    void ServeInput(Clock::time_point now);
+    void OnByte(uint8_t byte, Clock::time_point now);
+    void OnLoneByte(uint8_t byte, Clock::time_point arrived);
+    void OnFrame(wire::Bytes frame, Clock::time_point arrived);
+    void Answer(const wire::Request& request, Clock::time_point arrived);
+    void SendMasterFrames(Clock::time_point now);
+    std::optional<Clock::time_point> NextWake() const;
+
+    bool Addressed(uint8_t address) const;
+
+    PtyDevice pty;
+    int wakeFd = -1;
+
+    mutable std::mutex mutex;
+    mutable std::condition_variable changed; // a request came, a master frame went
+    bool stopping = false;
+    ReaderState state;
+    FaultPlan faults;
+    Line line;
+    RequestAssembler assembler;
+    MasterMode master;
+    int framesSent = 0;
+    wire::Bytes received;
+    std::vector<wire::Bytes> requests;
+
+    std::thread worker; // last: starts once everything above exists
+};
+
+} // namespace vr52sim
