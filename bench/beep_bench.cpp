@@ -27,7 +27,7 @@ int main(int argc, char** argv)
 {
     const int exchanges = argc > 1 ? std::atoi(argv[1]) : 200;
     constexpr int kBaud = 19200;
-    vr52sim::SimulatedReader sim({.paced = true, .baud = kBaud});
+    vr52sim::SimulatedReader sim({.paced = true, .baud = kBaud, .linkPath = {}});
     vr52lq::SetPortDevice(1, sim.DevicePath());
     vr52lq::BaudRate = kBaud;
     if (!vr52lq::OpenPortByNumber(1)) {

@@ -65,17 +65,20 @@ int32_t takeBuffered(uint8_t* dest, int32_t count)
     return n;
 }
 
-// Moves whatever the driver holds into the link's buffer; false when the device went away.
-bool drainDriver()
+// Moves whatever the driver holds into the link's buffer: the count moved,
+// or -1 when the device failed.
+long drainDriver()
 {
     uint8_t chunk[256];
+    long total = 0;
     for (;;) {
         const long n = platform::ReadSome(PortHandle, chunk, sizeof chunk);
         if (n < 0)
-            return false;
+            return -1;
         if (n == 0)
-            return true;
+            return total;
         inputBuffer.insert(inputBuffer.end(), chunk, chunk + n);
+        total += n;
     }
 }
 } // namespace
@@ -169,14 +172,13 @@ bool ReadPort(int32_t count, uint8_t* buffer, int32_t& read)
         const long n = waited == platform::Wait::Ready
                            ? platform::ReadSome(PortHandle, buffer + read, static_cast<std::size_t>(count - read))
                            : -1;
-        if (n < 0) {
+        // Readable yet nothing to read is how a hung-up device shows itself.
+        if (n <= 0) {
             deviceLost();
             break;
         }
-        if (n > 0) {
-            read += static_cast<int32_t>(n);
-            lastByte = Clock::now();
-        }
+        read += static_cast<int32_t>(n);
+        lastByte = Clock::now();
     }
     traceBlock(TraceKind::Read, buffer, read, read == count);
     return read == count;
@@ -211,18 +213,19 @@ int32_t WaitInputQueue(int32_t count, uint32_t timeoutMs)
     if (PortHandle == platform::kInvalidHandle)
         return 0;
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        if (!drainDriver()) {
-            deviceLost();
-            break;
-        }
-        if (static_cast<int32_t>(inputBuffer.size()) >= count)
-            break;
+    if (drainDriver() < 0) {
+        deviceLost();
+        return static_cast<int32_t>(inputBuffer.size());
+    }
+    while (static_cast<int32_t>(inputBuffer.size()) < count) {
         const int left = msLeft(deadline);
         if (left == 0)
             break;
         const auto waited = platform::WaitReadable(PortHandle, left);
-        if (waited == platform::Wait::Hangup) {
+        if (waited == platform::Wait::Timeout)
+            continue;
+        // Readable yet nothing to read is how a hung-up device shows itself.
+        if (waited == platform::Wait::Hangup || drainDriver() <= 0) {
             deviceLost();
             break;
         }

@@ -23,7 +23,8 @@ Wait WaitReadable(Handle handle, int timeoutMs);
 Wait WaitWritable(Handle handle, int timeoutMs);
 
 // Non-blocking transfers: the count moved (0 when nothing was ready), or -1
-// when the device failed or went away.
+// when the device failed. A device that reported input (WaitReadable gave
+// Ready) and then reads 0 has hung up.
 long ReadSome(Handle handle, uint8_t* buffer, std::size_t size);
 long WriteSome(Handle handle, const uint8_t* data, std::size_t size);
 

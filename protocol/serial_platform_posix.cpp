@@ -159,10 +159,11 @@ long ReadSome(Handle fd, uint8_t* buffer, std::size_t size)
             return static_cast<long>(n);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+        // With no bytes waiting, a raw read that may not block gives 0 or EAGAIN.
+        if (n == 0 || errno == EAGAIN || errno == EWOULDBLOCK)
             return 0;
-        // 0 after poll said readable, or EIO: the device went away.
-        return -1;
+        return -1; // EIO and the like: the device went away
+
     }
 }
 
