@@ -1,0 +1,46 @@
+#include <QApplication>
+#include <QDir>
+#include <QTabWidget>
+#include <QTextStream>
+
+#include "tform1.h"
+
+namespace {
+// Renders every tab at the window's size into DIR/tab<N>.png, so the layout
+// can be checked without a display (QT_QPA_PLATFORM=offscreen).
+int SaveScreenshots(TForm1& form, const QString& directory)
+{
+    if (!QDir().mkpath(directory))
+        return 1;
+    form.show();
+    for (int i = 0; i < form.PageControl1->count(); ++i) {
+        form.PageControl1->setCurrentIndex(i);
+        QApplication::processEvents();
+        const QString file = QDir(directory).filePath(QStringLiteral("tab%1.png").arg(i + 1));
+        if (!form.grab().save(file)) {
+            QTextStream(stderr) << "cannot write " << file << '\n';
+            return 1;
+        }
+    }
+    return 0;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    TForm1 Form1;
+    Form1.FormCreate();
+
+    const QStringList arguments = QApplication::arguments();
+    const qsizetype option = arguments.indexOf(QStringLiteral("--screenshot"));
+    if (option >= 0) {
+        if (option + 1 >= arguments.size()) {
+            QTextStream(stderr) << "usage: " << arguments[0] << " [--screenshot DIR]\n";
+            return 2;
+        }
+        return SaveScreenshots(Form1, arguments[option + 1]);
+    }
+    Form1.show();
+    return application.exec();
+}
