@@ -49,12 +49,6 @@ private:
     bool drawn_ = false;
 };
 
-int usage(const char* name, const char* arguments)
-{
-    PrintError(std::string("Uso: ") + name + " " + arguments);
-    return kUsage;
-}
-
 // One to four hexadecimal digits, either case: the list address in the reader.
 std::optional<int32_t> parseAddress(const std::string& text)
 {
@@ -107,7 +101,7 @@ int uploadList(const std::vector<std::string>& args)
 {
     const auto parsed = parseUpload(args);
     if (!parsed)
-        return usage("upload-list", kUploadUsage);
+        return UsageFailure("upload-list", kUploadUsage);
     if (!FileExists(parsed->file)) {
         PrintError(msg::kFileInvalid);
         return kUsage;
@@ -129,7 +123,7 @@ int uploadList(const std::vector<std::string>& args)
 int downloadList(const std::vector<std::string>& args)
 {
     if (args.size() != 1)
-        return usage("download-list", kDownloadUsage);
+        return UsageFailure("download-list", kDownloadUsage);
     uint8_t err = 0;
     bool done = false;
     {
