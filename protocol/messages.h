@@ -63,6 +63,11 @@ inline constexpr const char* kTransferFailed = "ERRO!!";
 inline constexpr const char* kListWritten = "Lista gravada com sucesso!!";
 // A download that failed partway keeps what it read in this file.
 inline constexpr const char* kPartialListKept = "Registros lidos antes da falha gravados em: ";
+// A grid cell holding a character the list file cannot carry: the row (from 1)
+// and the character are named, and nothing is written.
+inline constexpr const char* kUnsavableCharRow = "Linha ";
+inline constexpr const char* kUnsavableCharInfix = " da lista: o caractere \"";
+inline constexpr const char* kUnsavableCharSuffix = "\" não pode ser gravado no arquivo. Nada foi gravado.";
 
 // Files that cannot be read or written: this text, the quoted name, the reason.
 inline constexpr const char* kFileReadFailed = "Não foi possível ler o arquivo ";
