@@ -34,9 +34,10 @@ int timed(const std::function<bool(uint8_t&, Lines&)>& operation)
 }
 
 // Handlers that show nothing on success.
-int silent(bool done, uint8_t err)
+int silent(const std::function<bool(uint8_t&)>& operation)
 {
-    return done ? kOk : CommFailure(err);
+    uint8_t err = 0;
+    return operation(err) ? kOk : CommFailure(err);
 }
 
 // Handlers that report a failure with a fixed line instead of byERR.
@@ -60,29 +61,26 @@ bool writeDone(bool done, Lines& lines)
 
 int beep(const Args&)
 {
-    uint8_t err = 0;
-    return silent(CmdBeep(err), err);
+    return silent(CmdBeep);
 }
 
 int relay(const Args& args)
 {
     if (args[0] != "on" && args[0] != "off")
         return UsageFailure("relay", "on|off");
-    uint8_t err = 0;
-    return silent(CmdSetRelay(args[0] == "on", err), err);
+    const bool energise = args[0] == "on";
+    return silent([&](uint8_t& err) { return CmdSetRelay(energise, err); });
 }
 
 int pulseRelay(const Args& args)
 {
     const int32_t ms = StrToInt(args[0]);
-    uint8_t err = 0;
-    return silent(CmdPulseRelay(ms, err), err);
+    return silent([&](uint8_t& err) { return CmdPulseRelay(ms, err); });
 }
 
 int acknowledge(const Args&)
 {
-    uint8_t err = 0;
-    return silent(CmdAcknowledge(err), err);
+    return silent(CmdAcknowledge);
 }
 
 int readTag(const Args& args)
