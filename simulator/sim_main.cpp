@@ -56,6 +56,13 @@ int Number(const std::string& text, int base, const std::string& option)
     Refuse("bad value for " + option + ": " + text);
 }
 
+int InRange(int value, int low, int high, const std::string& option)
+{
+    if (value < low || value > high)
+        Refuse(option + " takes " + std::to_string(low) + " to " + std::to_string(high));
+    return value;
+}
+
 Settings Parse(int argc, char** argv)
 {
     Settings s;
@@ -74,7 +81,7 @@ Settings Parse(int argc, char** argv)
         } else if (arg == "--link") {
             s.options.linkPath = value();
         } else if (arg == "--head") {
-            s.options.headAddress = static_cast<uint8_t>(Number(value(), 16, arg));
+            s.options.headAddress = static_cast<uint8_t>(InRange(Number(value(), 16, arg), 0, 0xFF, arg));
         } else if (arg == "--baud") {
             s.options.baud = Number(value(), 10, arg);
         } else if (arg == "--fault") {
@@ -84,7 +91,7 @@ Settings Parse(int argc, char** argv)
                 Refuse("unknown fault: " + name);
             s.fault = *fault;
         } else if (arg == "--master") {
-            s.masterProtocol = Number(value(), 10, arg);
+            s.masterProtocol = InRange(Number(value(), 10, arg), 0, 2, arg);
         } else if (arg == "--tag") {
             s.tag = value();
         } else if (arg == "--interval") {
