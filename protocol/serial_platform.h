@@ -19,6 +19,7 @@ void CloseDevice(Handle handle);
 enum class Wait { Ready, Timeout, Hangup };
 
 // Waits up to `timeoutMs` (>= 0) for the device to have input / accept output.
+// Timeout also when a signal cut the wait short.
 Wait WaitReadable(Handle handle, int timeoutMs);
 Wait WaitWritable(Handle handle, int timeoutMs);
 

@@ -86,18 +86,16 @@ void configureLine(Handle fd, int32_t baud)
 Wait waitFor(Handle fd, short events, int timeoutMs)
 {
     pollfd pfd{fd, events, 0};
-    for (;;) {
-        const int n = ::poll(&pfd, 1, timeoutMs < 0 ? 0 : timeoutMs);
-        if (n < 0 && errno == EINTR)
-            continue; // the caller recomputes its deadline and waits again
-        if (n < 0)
-            return Wait::Hangup;
-        if (n == 0)
-            return Wait::Timeout;
-        if (pfd.revents & events)
-            return Wait::Ready;
-        return Wait::Hangup; // POLLHUP, POLLERR or POLLNVAL without data
-    }
+    const int n = ::poll(&pfd, 1, timeoutMs < 0 ? 0 : timeoutMs);
+    // A signal ends the wait early; the caller recomputes the time left from
+    // its own deadline, so the limit is never stretched.
+    if (n == 0 || (n < 0 && errno == EINTR))
+        return Wait::Timeout;
+    if (n < 0)
+        return Wait::Hangup;
+    if (pfd.revents & events)
+        return Wait::Ready;
+    return Wait::Hangup; // POLLHUP, POLLERR or POLLNVAL without data
 }
 
 } // namespace
