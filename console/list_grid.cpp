@@ -3,6 +3,8 @@
 #include <QLineEdit>
 #include <QTableWidget>
 
+#include <algorithm>
+
 #include "messages.h"
 #include "tform1.h"
 
@@ -55,7 +57,11 @@ void TForm1::sgCADClick()
     if (row < 0)
         return;
     Edit5->setText(CellText(sgCAD, row, kTagColumn));
-    Edit6->setText(CellText(sgCAD, row, kDescriptionColumn));
+    // A longer description (from a file, or typed into the grid) is copied
+    // whole, or "Excluir" could not find its row: Edit6's limit is on typing.
+    const QString description = CellText(sgCAD, row, kDescriptionColumn);
+    Edit6->setMaxLength(std::max<int>(Edit6->maxLength(), static_cast<int>(description.size())));
+    Edit6->setText(description);
 }
 
 void TForm1::Button16Click()

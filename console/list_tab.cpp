@@ -87,7 +87,12 @@ QGroupBox* NewRecordGroup(TForm1& form)
     form.Label11 = console::NewLabel(nullptr, "Label11", "Descrição (13 dig)");
     form.Edit5 = Named(new QLineEdit(QStringLiteral("000000")), "Edit5");
     form.Edit6 = Named(new QLineEdit, "Edit6");
+    // At most 13 characters typed; a longer text put in by a grid click stays
+    // whole, and the limit comes back as the technician shortens it.
     form.Edit6->setMaxLength(kDescriptionLength);
+    QObject::connect(form.Edit6, &QLineEdit::textChanged, form.Edit6, [edit = form.Edit6](const QString& text) {
+        edit->setMaxLength(std::max(kDescriptionLength, static_cast<int>(text.size())));
+    });
     form.Button15 = console::NewButton(nullptr, "Button15", "Ler");
     form.Button16 = console::NewButton(nullptr, "Button16", "Inserir");
     form.Button18 = console::NewButton(nullptr, "Button18", "Excluir");
