@@ -15,6 +15,12 @@
 //
 // It shares no code with the terminal's protocol library on purpose: a bug
 // shared by both sides would hide itself.
+//
+// Answers: "H", "D", "C" and "I" get "OK"; a malformed or unknown request, or
+// a parameter of the wrong width, gets "NO"; "B" with no tag presented gets no
+// reply; a "W" packet whose bit count or check is wrong gets "ERRO". Bytes
+// sent while the host has the port closed wait in the pseudo-terminal until
+// the host reads or purges them.
 namespace vr52sim {
 
 // Faults for the next reply (InjectNext) or every reply (SetFault).
