@@ -1,0 +1,153 @@
+#include <QFontInfo>
+#include <QFrame>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include "form_fixture.h"
+#include "frame_exchange.h"
+#include "tshape.h"
+
+using vr52sim::Fault;
+
+class MasterTabTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { f_.setUp(); }
+    void cleanup() { f_.tearDown(); }
+
+    void controlsStartIdle();
+    void confirmationChoiceFollowsProtocol();
+    void standardProtocolCapturesAt9600AndRestores();
+    void confirmingProtocolAnswersEveryTag_data();
+    void confirmingProtocolAnswersEveryTag();
+    void plainVr52lqProtocolSendsNothing();
+    void noiseGivesNoLine();
+
+private:
+    TForm1& form() { return *f_.form; }
+    QString memo() const { return f_.form->Memo2->toPlainText(); }
+    void startCapture();
+    void stopCapture();
+    FormFixture f_;
+};
+
+void MasterTabTest::startCapture()
+{
+    form().btCAP->click();
+    QCOMPARE(form().btCAP->text(), QStringLiteral("Finalizar Captura"));
+    QVERIFY(form().CaptureRunning && form().Timer1->isActive());
+    QVERIFY(!form().Panel3->isEnabled());
+}
+
+void MasterTabTest::stopCapture()
+{
+    form().btCAP->click();
+    QVERIFY(!form().CaptureRunning);
+    QTRY_VERIFY_WITH_TIMEOUT(memo().endsWith(U("Captura finalizada!")), 10000);
+    QCOMPARE(form().btCAP->text(), QStringLiteral("Iniciar Captura"));
+    QCOMPARE(vr52lq::BaudRate, 19200);
+    QVERIFY(form().Panel3->isEnabled());
+    QVERIFY(!form().Timer1->isActive());
+    QVERIFY(!vr52lq::PortOpen);
+    QVERIFY(form().spA->isHidden());
+}
+
+void MasterTabTest::controlsStartIdle()
+{
+    QVERIFY(form().Memo2->toPlainText().isEmpty());
+    QVERIFY(QFontInfo(form().Memo2->font()).fixedPitch());
+    QCOMPARE(form().Memo2->font().pointSize(), 12);
+    QVERIFY(form().spA->isHidden());
+    QCOMPARE(form().btCAP->text(), QStringLiteral("Iniciar Captura"));
+    QVERIFY(form().rbPROT1->isChecked() && form().rbCONF2->isChecked());
+    QVERIFY(form().Panel3->isEnabled());
+    QCOMPARE(form().rbPROT3->text(), U("Protocolo VR52LQ com confirmação"));
+    QCOMPARE(form().rbCONF2->text(), U("Acionamento do relé"));
+}
+
+void MasterTabTest::confirmationChoiceFollowsProtocol()
+{
+    form().rbPROT3->click();
+    QVERIFY(form().rbCONF1->isEnabled() && form().rbCONF2->isEnabled() && form().rbCONF3->isEnabled());
+    form().rbCONF3->click();
+    form().rbPROT2->click();
+    QVERIFY(!form().rbCONF1->isEnabled() && !form().rbCONF2->isEnabled() && !form().rbCONF3->isEnabled());
+    QVERIFY(form().rbCONF3->isChecked());
+    QVERIFY(form().Panel2->isEnabled());
+}
+
+void MasterTabTest::standardProtocolCapturesAt9600AndRestores()
+{
+    form().Memo2->setPlainText("old");
+    f_.sim->StartMaster(0, "0012345678", 50, 1);
+    startCapture();
+    QCOMPARE(vr52lq::BaudRate, 9600);
+    QVERIFY(memo().startsWith(U("Velocidade da comunicação: 9600bps\nCapturando TAG...")));
+
+    QTRY_VERIFY_WITH_TIMEOUT(memo().contains(" - TAG: 0012345678 - Decimal: 305419896"), 10000);
+    // The frame goes in as it came: STX, the ten characters, the three bytes after them.
+    QVERIFY2(memo().contains(QStringLiteral("\x02") + "0012345678"), qPrintable(memo()));
+    stopCapture();
+    QVERIFY(f_.sim->Requests().empty());
+    QVERIFY(f_.messages.isEmpty());
+}
+
+void MasterTabTest::confirmingProtocolAnswersEveryTag_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("acknowledge") << "rbCONF1";
+    QTest::newRow("relay pulse") << "rbCONF2";
+    QTest::newRow("beep") << "rbCONF3";
+}
+
+void MasterTabTest::confirmingProtocolAnswersEveryTag()
+{
+    QFETCH(QString, answer);
+    form().rbPROT3->click();
+    form().findChild<QRadioButton*>(answer)->click();
+    // Each frame of the confirming protocol waits for the answer to the one before.
+    f_.sim->StartMaster(2, "FF80000001", 50, 2);
+    startCapture();
+    QCOMPARE(vr52lq::BaudRate, 19200);
+    QVERIFY(memo().startsWith(U("Velocidade da comunicação: 19200bps")));
+
+    QTRY_COMPARE_WITH_TIMEOUT(memo().count(" - TAG: FF80000001 - Decimal: -2147483647"), 2, 10000);
+    QVERIFY(f_.sim->WaitForRequests(2, std::chrono::seconds(5)));
+    stopCapture();
+
+    const int acks = f_.sim->acknowledgements();
+    const auto pulses = f_.sim->pulses();
+    const int beeps = f_.sim->beeps();
+    if (answer == "rbCONF1")
+        QVERIFY(acks == 2 && pulses.empty() && beeps == 0);
+    if (answer == "rbCONF2")
+        QVERIFY(acks == 0 && pulses == std::vector<std::string>(2, "00200") && beeps == 0);
+    if (answer == "rbCONF3")
+        QVERIFY(acks == 0 && pulses.empty() && beeps == 2);
+}
+
+void MasterTabTest::plainVr52lqProtocolSendsNothing()
+{
+    form().rbPROT3->click();
+    form().rbCONF2->click();
+    form().rbPROT2->click();
+    f_.sim->StartMaster(1, "0000000ABC", 50, 2);
+    startCapture();
+    QTRY_COMPARE_WITH_TIMEOUT(memo().count(" - TAG: 0000000ABC - Decimal: 2748"), 2, 10000);
+    stopCapture();
+    QVERIFY(f_.sim->Requests().empty());
+}
+
+void MasterTabTest::noiseGivesNoLine()
+{
+    startCapture();
+    f_.sim->SendRaw({0x41, 0x7E, 0xFF, 0x30});
+    QTRY_VERIFY_WITH_TIMEOUT(vr52lq::InputQueueCount() == 0, 10000);
+    stopCapture();
+    QCOMPARE(memo().split('\n').size(), 3); // speed, "Capturando TAG...", end
+}
+
+QTEST_MAIN(MasterTabTest)
+#include "master_tab_test.moc"
