@@ -18,9 +18,9 @@ std::string ToWin1252(const QString& text)
         return bytes;
     bytes.clear();
     for (const uint cp : text.toUcs4()) {
+        const char32_t c = cp;
         std::string one;
-        const QString character = QString::fromUcs4(reinterpret_cast<const char32_t*>(&cp), 1);
-        bytes += vr52lq::Utf8ToWin1252(character.toStdString(), one) ? one : std::string("?");
+        bytes += vr52lq::Utf8ToWin1252(QString::fromUcs4(&c, 1).toStdString(), one) ? one : std::string("?");
     }
     return bytes;
 }
