@@ -1,10 +1,141 @@
-#include "tform1.h"
+// The "Tag Ativo" tab: its controls. The single packet and the sequence are
+// in active_tag_packet.cpp, the page-write test in active_tag_test.cpp.
+#include <QFont>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
 
-// Placeholder until this tab is built.
-void TForm1::BuildActiveTagTab() {}
-void TForm1::Button28Click() {}
-void TForm1::Button29Click() {}
-void TForm1::Button30Click() {}
-void TForm1::Timer2Timer() {}
-void TForm1::Timer3Timer() {}
-void TForm1::SEQUENCIA() {}
+#include "tform1.h"
+#include "tradiogroup.h"
+#include "widget_factory.h"
+
+using console::Named;
+
+namespace {
+QGroupBox* instructionBox(TForm1& f)
+{
+    f.GroupBox2 = Named(new QGroupBox(QString::fromUtf8(" Instrução "), f.TabSheet5), "GroupBox2");
+    QRadioButton** buttons[] = {&f.rbINS0, &f.rbINS1, &f.rbINS2, &f.rbINS3,
+                                &f.rbINS4, &f.rbINS5, &f.rbINS6, &f.rbINS7};
+    const char* captions[] = {"Lê memória toda", "Grava ID de fábrica", "Lê ID de fábrica", "Grava Página",
+                              "Lê Página",       "Grava ID do usuário", "Lê ID dp usuário", "Apaga memória toda"};
+    auto* grid = new QGridLayout(f.GroupBox2);
+    for (int i = 0; i < 8; ++i) {
+        const QByteArray name = "rbINS" + QByteArray::number(i);
+        *buttons[i] = console::NewRadioButton(f.GroupBox2, name.constData(), captions[i]);
+        grid->addWidget(*buttons[i], i % 4, i / 4);
+    }
+    f.rbINS0->setChecked(true);
+    return f.GroupBox2;
+}
+
+// Bit count, then "Página" and "Compl 1" .. "Compl 8".
+QGridLayout* packetFields(TForm1& f)
+{
+    QWidget* sheet = f.TabSheet5;
+    auto* grid = new QGridLayout;
+    f.Label22 = console::NewLabel(sheet, "Label22", "Número de bits");
+    f.Edit10 = console::NewEdit(sheet, "Edit10", "12");
+    grid->addWidget(f.Label22, 0, 0);
+    grid->addWidget(f.Edit10, 1, 0);
+
+    struct Field {
+        QLabel** label;
+        const char* labelName;
+        const char* caption;
+        QLineEdit** edit;
+        const char* editName;
+    };
+    const Field fields[] = {
+        {&f.Label18, "Label18", "Página", &f.edC1, "edC1"},   {&f.Label19, "Label19", "Compl 1", &f.edC2, "edC2"},
+        {&f.Label20, "Label20", "Compl 2", &f.edC3, "edC3"},  {&f.Label21, "Label21", "Compl 3", &f.edC4, "edC4"},
+        {&f.Label23, "Label23", "Compl 4", &f.edC5, "edC5"},  {&f.Label24, "Label24", "Compl 5", &f.edC6, "edC6"},
+        {&f.Label25, "Label25", "Compl 6", &f.edC7, "edC7"},  {&f.Label26, "Label26", "Compl 7", &f.edC8, "edC8"},
+        {&f.Label31, "Label31", "Compl 8", &f.edC9, "edC9"},
+    };
+    for (int i = 0; i < 9; ++i) {
+        const Field& field = fields[i];
+        *field.label = console::NewLabel(sheet, field.labelName, field.caption);
+        *field.edit = console::NewEdit(sheet, field.editName, "00", 50);
+        const int row = 2 + 2 * (i / 5);
+        grid->addWidget(*field.label, row, i % 5);
+        grid->addWidget(*field.edit, row + 1, i % 5);
+    }
+    return grid;
+}
+
+QVBoxLayout* testCounters(TForm1& f)
+{
+    auto* column = new QVBoxLayout;
+    QLabel** labels[] = {&f.Label27, &f.Label28, &f.Label29};
+    const char* names[] = {"Label27", "Label28", "Label29"};
+    for (int i = 0; i < 3; ++i) {
+        *labels[i] = console::NewLabel(f.TabSheet5, names[i], "aaaaa");
+        column->addWidget(*labels[i]);
+    }
+    return column;
+}
+
+QHBoxLayout* actionButtons(TForm1& f)
+{
+    auto* row = new QHBoxLayout;
+    f.Button28 = console::NewButton(f.TabSheet5, "Button28", "Enviar");
+    f.Button29 = console::NewButton(f.TabSheet5, "Button29", "Iniciar Teste");
+    f.Button30 = console::NewButton(f.TabSheet5, "Button30", "Iniciar");
+    row->addWidget(f.Button28);
+    row->addWidget(f.Button29);
+    row->addWidget(f.Button30);
+    row->addStretch(1);
+    return row;
+}
+
+QPlainTextEdit* logMemo(TForm1& f)
+{
+    f.Memo4 = Named(new QPlainTextEdit(f.TabSheet5), "Memo4");
+    // Answer bytes line up in columns only in a fixed-width font.
+    QFont font(QStringLiteral("Courier New"));
+    font.setStyleHint(QFont::Monospace);
+    f.Memo4->setFont(font);
+    f.Memo4->setPlainText(QStringLiteral("Memo1"));
+    return f.Memo4;
+}
+} // namespace
+
+void TForm1::BuildActiveTagTab()
+{
+    rgANT = Named(new TRadioGroup(QStringLiteral(" Antena "),
+                                  {QStringLiteral("Antena 1"), QStringLiteral("Antena 2"), QStringLiteral("Antena 3"),
+                                   QStringLiteral("Antena 4")},
+                                  4, TabSheet5),
+                  "rgANT");
+    rgTMP = Named(new TRadioGroup(QStringLiteral(" Tempo de resposta "),
+                                  {QStringLiteral("Tempo 1"), QStringLiteral("Tempo 2"), QStringLiteral("Tempo 3"),
+                                   QStringLiteral("Tempo 4")},
+                                  4, TabSheet5),
+                  "rgTMP");
+    rgANT->setItemIndex(0);
+    rgTMP->setItemIndex(0);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(rgANT);
+    left->addWidget(rgTMP);
+    left->addWidget(instructionBox(*this));
+    left->addLayout(packetFields(*this));
+    left->addLayout(actionButtons(*this));
+    left->addLayout(testCounters(*this));
+    left->addStretch(1);
+
+    auto* page = new QHBoxLayout(TabSheet5);
+    page->addLayout(left);
+    page->addWidget(logMemo(*this), 1);
+
+    Connect(Button28, &TForm1::Button28Click);
+    Connect(Button29, &TForm1::Button29Click);
+    Connect(Button30, &TForm1::Button30Click);
+}

@@ -162,6 +162,8 @@ public:
     int32_t TagTestWritesOk = 0;
     int32_t TagTestWriteErrors = 0;
     int32_t TagTestCommErrors = 0;
+    std::string TagTestLogFile;       // where this test's log goes, chosen at its start
+    bool TagTestLogReported = false;  // this test already said its log cannot be written
     void Button28Click();
     void Button29Click();
     void Button30Click();

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "sim_fixture.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+struct CliRun {
+    int exitCode = -1;
+    Lines out; // stdout, line by line
+    std::string err;
+};
+
+std::string contents(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+Lines lines(const std::string& text)
+{
+    Lines result;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        result.push_back(line);
+    return result;
+}
+
+std::string twoDigitYear()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const int yy = (local.tm_year + 1900) % 100;
+    return {static_cast<char>('0' + yy / 10), static_cast<char>('0' + yy % 10)};
+}
+
+class CliProduction : public SimFixture {
+protected:
+    void SetUp() override
+    {
+        SimFixture::SetUp();
+        dir_ = fs::temp_directory_path() / ("cli_production_test." + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override
+    {
+        fs::remove_all(dir_);
+        SimFixture::TearDown();
+    }
+
+    // vr52lq-cli against the simulated reader, stdout and stderr into files.
+    CliRun cli(std::vector<std::string> args)
+    {
+        args.insert(args.begin(), {VR52LQ_CLI_PATH, "--device", sim().DevicePath()});
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const fs::path out = dir_ / "out", err = dir_ / "err";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        pid_t pid = 0;
+        CliRun run;
+        int status = 0;
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0 &&
+            ::waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+            run.exitCode = WEXITSTATUS(status);
+        posix_spawn_file_actions_destroy(&actions);
+        run.out = lines(contents(out));
+        run.err = contents(err);
+        return run;
+    }
+
+    void setTag(const vr52sim::ActiveTagState& tag) { sim().setActiveTag(tag); }
+
+    fs::path dir_;
+};
+
+} // namespace
+
+TEST_F(CliProduction, SerialNumberWritesReadsBackAndSummarises)
+{
+    const CliRun run = cli({"serial-number", "05", "001"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const int32_t serial = std::stoi("05" + twoDigitYear() + "001");
+    const auto id = sim().activeTag().factoryId;
+    EXPECT_EQ((uint32_t(id[0]) << 24 | uint32_t(id[1]) << 16 | uint32_t(id[2]) << 8 | id[3]), uint32_t(serial));
+    ASSERT_EQ(run.out.size(), 3u);
+    EXPECT_EQ(run.out[0], "Tag gravado!!");
+    EXPECT_EQ(run.out[1], "TAG lido!!");
+    EXPECT_TRUE(run.out[2].ends_with(" - " + std::to_string(serial))) << run.out[2];
+}
+
+TEST_F(CliProduction, SerialNumberFailsOnMismatchOrRefusal)
+{
+    vr52sim::ActiveTagState tag;
+    tag.storeOtherId = std::array<uint8_t, 4>{1, 2, 3, 4};
+    setTag(tag);
+    CliRun run = cli({"serial-number", "05", "001"});
+    EXPECT_EQ(run.exitCode, 1);
+    ASSERT_EQ(run.out.size(), 3u);
+    EXPECT_EQ(run.out[1], "Gravação inválida!!");
+
+    tag = {};
+    tag.answerErro = true;
+    setTag(tag);
+    run = cli({"serial-number", "05", "001"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, (Lines{"Erro na comunicação com o tag!!", " - 0"}));
+}
+
+TEST_F(CliProduction, SerialNumberRefusesTextThatIsNotANumberBeforeSending)
+{
+    const CliRun run = cli({"serial-number", "0A", "001"});
+    EXPECT_EQ(run.exitCode, 64);
+    EXPECT_EQ(run.err, "Erro da execução da função!!\n");
+    EXPECT_TRUE(sim().ReceivedBytes().empty());
+    EXPECT_EQ(cli({"serial-number", "05"}).exitCode, 64);
+}
+
+TEST_F(CliProduction, PageTestRunsItsStepsAndTotals)
+{
+    const CliRun run = cli({"page-test", "--steps", "16", "--interval", "0"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(run.out.size(), 19u);
+    for (int step = 0; step < 16; ++step)
+        EXPECT_TRUE(run.out[step].starts_with(std::to_string(step % 15 + 1) + "*")) << run.out[step];
+    EXPECT_EQ(Lines(run.out.begin() + 16, run.out.end()),
+              (Lines{"Gravação ok: 16", "Erro de gravação: 0", "Erro de comunicação: 0"}));
+    EXPECT_EQ(sim().Requests().size(), 17u); // the opening packet and 16 pages
+}
+
+TEST_F(CliProduction, PageTestCountsRefusedWritesAndFails)
+{
+    vr52sim::ActiveTagState tag;
+    tag.answerErro = true;
+    setTag(tag);
+    const CliRun run = cli({"page-test", "--steps", "2", "--interval", "0"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, (Lines{"1*Página: 1: Erro na comunicação com o tag!!",
+                              "2*Página: 2: Erro na comunicação com o tag!!", "Gravação ok: 0",
+                              "Erro de gravação: 2", "Erro de comunicação: 0"}));
+    for (const auto& bad : {Lines{"page-test"}, Lines{"page-test", "--steps", "0"}, Lines{"page-test", "--steps"}})
+        EXPECT_EQ(cli(bad).exitCode, 64);
+}
