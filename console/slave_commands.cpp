@@ -20,19 +20,15 @@ using console::EditBytes;
 using console::FromWin1252;
 
 namespace {
-TForm1::Action silentPlain(TForm1& form)
+// These buttons say nothing when the port cannot be opened.
+TForm1::Action silent(TForm1& form, bool busy, bool timed)
 {
-    return {nullptr, TForm1::OpenFailure::Silent, false, false, form.Memo1};
-}
-
-TForm1::Action silentBusy(TForm1& form)
-{
-    return {nullptr, TForm1::OpenFailure::Silent, true, false, form.Memo1};
+    return {nullptr, TForm1::OpenFailure::Silent, busy, timed, form.Memo1};
 }
 
 TForm1::Action silentBusyTimed(TForm1& form)
 {
-    return {nullptr, TForm1::OpenFailure::Silent, true, true, form.Memo1};
+    return silent(form, true, true);
 }
 
 void writeDone(TForm1& form)
@@ -70,17 +66,17 @@ void TForm1::Button2Click()
 
 void TForm1::Button3Click()
 {
-    RunAction(silentPlain(*this), [](uint8_t& err) { return vr52lq::CmdSetRelay(true, err); });
+    RunAction(silent(*this, false, false), [](uint8_t& err) { return vr52lq::CmdSetRelay(true, err); });
 }
 
 void TForm1::Button4Click()
 {
-    RunAction(silentPlain(*this), [](uint8_t& err) { return vr52lq::CmdSetRelay(false, err); });
+    RunAction(silent(*this, false, false), [](uint8_t& err) { return vr52lq::CmdSetRelay(false, err); });
 }
 
 void TForm1::Button5Click()
 {
-    RunAction(silentBusy(*this),
+    RunAction(silent(*this, true, false),
               [this](uint8_t& err) { return vr52lq::CmdPulseRelay(vr52lq::StrToInt(EditBytes(Edit1)), err); });
 }
 
