@@ -121,6 +121,9 @@ Handle OpenDevice(const std::string& path, int32_t baud, std::string& error)
     }
     ::ioctl(fd, TIOCEXCL);
     configureLine(fd, baud);
+    // A connection starts with empty queues: nothing the device sent while
+    // nobody held the port is taken for part of this conversation.
+    ::tcflush(fd, TCIOFLUSH);
     return fd;
 }
 

@@ -81,8 +81,8 @@ void MasterTabTest::confirmationChoiceFollowsProtocol()
 void MasterTabTest::standardProtocolCapturesAt9600AndRestores()
 {
     form().Memo2->setPlainText("old");
-    f_.sim->StartMaster(0, "0012345678", 50, 1);
     startCapture();
+    f_.sim->StartMaster(0, "0012345678", 50, 1);
     QCOMPARE(vr52lq::BaudRate, 9600);
     QVERIFY(memo().startsWith(U("Velocidade da comunicação: 9600bps\nCapturando TAG...")));
 
@@ -107,9 +107,9 @@ void MasterTabTest::confirmingProtocolAnswersEveryTag()
     QFETCH(QString, answer);
     form().rbPROT3->click();
     form().findChild<QRadioButton*>(answer)->click();
+    startCapture();
     // Each frame of the confirming protocol waits for the answer to the one before.
     f_.sim->StartMaster(2, "FF80000001", 50, 2);
-    startCapture();
     QCOMPARE(vr52lq::BaudRate, 19200);
     QVERIFY(memo().startsWith(U("Velocidade da comunicação: 19200bps")));
 
@@ -133,8 +133,8 @@ void MasterTabTest::plainVr52lqProtocolSendsNothing()
     form().rbPROT3->click();
     form().rbCONF2->click();
     form().rbPROT2->click();
-    f_.sim->StartMaster(1, "0000000ABC", 50, 2);
     startCapture();
+    f_.sim->StartMaster(1, "0000000ABC", 50, 2);
     QTRY_COMPARE_WITH_TIMEOUT(memo().count(" - TAG: 0000000ABC - Decimal: 2748"), 2, 10000);
     stopCapture();
     QVERIFY(f_.sim->Requests().empty());
