@@ -166,11 +166,24 @@ int writeProtocol(const Args& args)
     return writeByte(CmdWriteProtocol, ProtocolByte(index, sendAlways));
 }
 
+// A value the reader cannot hold is refused before the port is opened, as the
+// window refuses it.
+bool refused(const char* refusal)
+{
+    if (refusal)
+        PrintError(refusal);
+    return refusal != nullptr;
+}
+
 int writeRelayTime(const Args& args)
 {
     const int32_t count = RelayTimeCount(args[0]);
+    if (refused(RelayTimeRefusal(count)))
+        return kUsage;
+    if (!OpenSelectedPort())
+        return kNoPort;
     uint8_t err = 0;
-    const bool done = CmdWriteRelayTime(static_cast<uint8_t>(count & 0xFF), err);
+    const bool done = CmdWriteRelayTime(static_cast<uint8_t>(count), err);
     return fixedLines(done,
                       {msg::kRelayTimeWritten,
                        msg::kRelayTimeLinePrefix + std::to_string(count * 250) + msg::kRelayTimeLineSuffix},
@@ -186,9 +199,14 @@ int readTimeout(const Args&)
 
 int writeTimeout(const Args& args)
 {
-    const auto seconds = static_cast<uint8_t>(StrToInt(args[0]) & 0xFF);
+    const int32_t seconds = StrToInt(args[0]);
+    if (refused(ReadTimeoutRefusal(seconds)))
+        return kUsage;
+    if (!OpenSelectedPort())
+        return kNoPort;
     uint8_t err = 0;
-    return fixedLines(CmdWriteReadTimeout(seconds, err), {msg::kTimeoutWritten}, msg::kTimeoutWriteFailed);
+    const bool done = CmdWriteReadTimeout(static_cast<uint8_t>(seconds), err);
+    return fixedLines(done, {msg::kTimeoutWritten}, msg::kTimeoutWriteFailed);
 }
 
 int readSupplyDelay(const Args&)
@@ -199,7 +217,7 @@ int readSupplyDelay(const Args&)
                       msg::kDelayReadFailed);
 }
 
-// The window refuses these values with its own messages before it opens the port.
+// A text that is not a number is invalid data here, as in the window.
 int writeSupplyDelay(const Args& args)
 {
     int32_t ms = 0;
@@ -209,15 +227,12 @@ int writeSupplyDelay(const Args& args)
         PrintError(msg::kInvalidData);
         return kUsage;
     }
-    switch (CheckSupplyDelay(ms)) {
-    case SupplyDelayCheck::NotMultipleOf100: PrintError(msg::kDelayNotMultiple); return kUsage;
-    case SupplyDelayCheck::AboveMaximum: PrintError(msg::kDelayTooLarge); return kUsage;
-    case SupplyDelayCheck::Ok: break;
-    }
+    if (refused(SupplyDelayRefusal(ms)))
+        return kUsage;
     if (!OpenSelectedPort())
         return kNoPort;
     uint8_t err = 0;
-    const bool done = CmdWriteSupplyDelay(static_cast<uint8_t>(SupplyDelayCount(ms) & 0xFF), err);
+    const bool done = CmdWriteSupplyDelay(static_cast<uint8_t>(SupplyDelayCount(ms)), err);
     return fixedLines(done, {msg::kDelayWritten}, msg::kDelayWriteFailed);
 }
 
@@ -255,9 +270,9 @@ std::vector<Command> ReaderCommands()
         entry("read-protocol", "", 0, 0,
               [](const Args&) { return readByte(CmdReadProtocol, msg::kReadDoneHex, protocolMeaning); }),
         entry("write-protocol", "0|1|2 [--send-always]", 1, 2, writeProtocol),
-        entry("write-relay-time", "MS", 1, 1, writeRelayTime),
+        entry("write-relay-time", "MS", 1, 1, writeRelayTime, false),
         entry("read-timeout", "", 0, 0, readTimeout),
-        entry("write-timeout", "SEGUNDOS", 1, 1, writeTimeout),
+        entry("write-timeout", "SEGUNDOS", 1, 1, writeTimeout, false),
         entry("read-supply-delay", "", 0, 0, readSupplyDelay),
         entry("write-supply-delay", "MS", 1, 1, writeSupplyDelay, false),
     };

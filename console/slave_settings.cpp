@@ -24,12 +24,22 @@ std::function<void()> logLine(TForm1& form, const char* utf8)
 {
     return [&form, utf8] { TForm1::AddLine(form.Memo1, std::string(utf8)); };
 }
+
+bool refused(TForm1& form, const char* refusal)
+{
+    if (refusal)
+        form.ShowMessage(refusal);
+    return refusal != nullptr;
+}
 } // namespace
 
 void TForm1::Button26Click()
 {
-    // Converted before the port is opened: a bad text leaves nothing open.
+    // Converted and checked before the port is opened: a bad text or a time
+    // the reader cannot hold leaves nothing open and sends nothing.
     const int32_t count = vr52lq::RelayTimeCount(EditBytes(Edit7));
+    if (refused(*this, vr52lq::RelayTimeRefusal(count)))
+        return;
     RunAction(
         settingAction(*this, msg::kOpenFailASerial),
         [count](uint8_t& err) { return vr52lq::CmdWriteRelayTime(static_cast<uint8_t>(count), err); },
@@ -42,12 +52,12 @@ void TForm1::Button26Click()
 
 void TForm1::Button17Click()
 {
+    const int32_t seconds = vr52lq::StrToInt(EditBytes(Edit8));
+    if (refused(*this, vr52lq::ReadTimeoutRefusal(seconds)))
+        return;
     RunAction(
         settingAction(*this, msg::kOpenFailASerial),
-        [this](uint8_t& err) {
-            const auto seconds = static_cast<uint8_t>(vr52lq::StrToInt(EditBytes(Edit8)));
-            return vr52lq::CmdWriteReadTimeout(seconds, err);
-        },
+        [seconds](uint8_t& err) { return vr52lq::CmdWriteReadTimeout(static_cast<uint8_t>(seconds), err); },
         logLine(*this, msg::kTimeoutWritten), logLine(*this, msg::kTimeoutWriteFailed));
 }
 
@@ -70,11 +80,8 @@ void TForm1::Button32Click()
     // is reported as invalid data rather than in the window's error box.
     try {
         const int32_t ms = vr52lq::StrToInt(EditBytes(ed24V));
-        switch (vr52lq::CheckSupplyDelay(ms)) {
-        case vr52lq::SupplyDelayCheck::NotMultipleOf100: ShowMessage(msg::kDelayNotMultiple); return;
-        case vr52lq::SupplyDelayCheck::AboveMaximum: ShowMessage(msg::kDelayTooLarge); return;
-        case vr52lq::SupplyDelayCheck::Ok: break;
-        }
+        if (refused(*this, vr52lq::SupplyDelayRefusal(ms)))
+            return;
         const auto count = static_cast<uint8_t>(vr52lq::SupplyDelayCount(ms));
         RunAction(
             settingAction(*this, msg::kOpenFailASerial),

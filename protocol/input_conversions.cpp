@@ -2,6 +2,7 @@
 
 #include "decimal_text.h"
 #include "hex_text.h"
+#include "messages.h"
 
 namespace vr52lq {
 
@@ -16,13 +17,25 @@ int32_t RelayTimeCount(std::string_view msText)
     return count <= 0 ? 1 : count;
 }
 
-SupplyDelayCheck CheckSupplyDelay(int32_t ms)
+const char* RelayTimeRefusal(int32_t count)
+{
+    return count > 255 ? msg::kRelayTimeTooLarge : nullptr;
+}
+
+const char* ReadTimeoutRefusal(int32_t seconds)
+{
+    return seconds < 0 || seconds > 255 ? msg::kTimeoutOutOfRange : nullptr;
+}
+
+const char* SupplyDelayRefusal(int32_t ms)
 {
     if (ms % 100 != 0)
-        return SupplyDelayCheck::NotMultipleOf100;
+        return msg::kDelayNotMultiple;
     if (ms > 2000)
-        return SupplyDelayCheck::AboveMaximum;
-    return SupplyDelayCheck::Ok;
+        return msg::kDelayTooLarge;
+    if (ms < 0)
+        return msg::kDelayTooSmall;
+    return nullptr;
 }
 
 uint8_t ProtocolByte(int index, bool sendAlways)

@@ -10,12 +10,19 @@ namespace vr52lq {
 uint8_t HexByte(std::string_view text);
 
 // Relay time in master mode: StrToInt(ms) / 250, truncated; 0 or less becomes 1.
-// The reader gets the low 8 bits; the log shows count * 250.
+// The log shows count * 250.
 int32_t RelayTimeCount(std::string_view msText);
 
-enum class SupplyDelayCheck { Ok, NotMultipleOf100, AboveMaximum };
-// Multiple of 100 is checked before the 2000 ms maximum; no lower bound.
-SupplyDelayCheck CheckSupplyDelay(int32_t ms);
+// The reader keeps each of these settings in one byte. A value it cannot hold
+// is refused before the port is opened: the Refusal functions give the text
+// to show, or nullptr when the value can be sent as it is.
+
+// Counts above 255 (more than 63750 ms).
+const char* RelayTimeRefusal(int32_t count);
+// Seconds outside 0..255.
+const char* ReadTimeoutRefusal(int32_t seconds);
+// In this order: not a multiple of 100, above 2000, below 0.
+const char* SupplyDelayRefusal(int32_t ms);
 inline int32_t SupplyDelayCount(int32_t ms) { return ms / 100; }
 
 // Reader parameter 6: protocol index 0..2, bit 0x10 for "Enviar o tempo todo".

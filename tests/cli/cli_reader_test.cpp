@@ -198,7 +198,7 @@ TEST_F(Cli, WritesReachTheReader)
         {{"write-facility", "FF"}, "Gravação concluída!\n"},
         {{"write-protocol", "2", "--send-always"}, "Gravação concluída!\n"},
         {{"write-relay-time", "1000"}, "Tempo de relé gravado com sucesso!!\nTempo = 1000 ms.\n"},
-        {{"write-timeout", "301"}, "Tempo gravado com sucesso!!\n"},
+        {{"write-timeout", "255"}, "Tempo gravado com sucesso!!\n"},
         {{"write-supply-delay", "2000"}, "Delay gravado!!\n"},
         {{"pulse-relay", "200"}, ""},
         {{"relay", "on"}, ""},
@@ -213,7 +213,7 @@ TEST_F(Cli, WritesReachTheReader)
     EXPECT_EQ(sim().parameter(8), (Bytes{0xFF}));
     EXPECT_EQ(sim().parameter(6), (Bytes{0x12}));
     EXPECT_EQ(sim().parameter(13), (Bytes{4}));
-    EXPECT_EQ(sim().parameter(14), (Bytes{45})); // 301 goes out as its low byte
+    EXPECT_EQ(sim().parameter(14), (Bytes{255}));
     EXPECT_EQ(sim().supplyDelay(), 20);
     EXPECT_EQ(sim().pulses(), (std::vector<std::string>{"00200"}));
     EXPECT_TRUE(sim().relay());
@@ -230,6 +230,9 @@ TEST_F(Cli, RefusedInputSendsNothingAndExits64)
         {{"write-supply-delay", "2050"}, "Valor deve ser múltiplo de 100mS!!"},
         {{"write-supply-delay", "2100"}, "Valor deve ser menor ou igual a 2000!!"},
         {{"write-supply-delay", "abc"}, "Dado inválido!!"},
+        {{"write-supply-delay", "-100"}, "Valor deve ser maior ou igual a 0!!"},
+        {{"write-relay-time", "64000"}, "Valor deve ser menor ou igual a 63750!!"},
+        {{"write-timeout", "256"}, "Valor deve estar entre 0 e 255!!"},
         {{"write-serial", "12x"}, "'12x'"},
         {{"pulse-relay", "abc"}, "'abc'"},
         {{"write-relay-time", ""}, "''"},

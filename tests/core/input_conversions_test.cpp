@@ -50,20 +50,56 @@ TEST(RelayTimeCount, TruncatesToUnitsOf250WithAMinimumOfOne)
     EXPECT_THROW(RelayTimeCount("abc"), ConversionError);
 }
 
-TEST(SupplyDelay, MultipleRuleComesBeforeTheMaximum)
+// nullptr: the value goes out; otherwise the refusal shown.
+struct RefusalCase {
+    int32_t value;
+    const char* refusal;
+};
+
+void expectRefusals(const char* (*rule)(int32_t), std::initializer_list<RefusalCase> cases)
 {
-    const struct {
-        int32_t ms;
-        SupplyDelayCheck check;
-    } cases[] = {{0, SupplyDelayCheck::Ok},
-                 {2000, SupplyDelayCheck::Ok},
-                 {-300, SupplyDelayCheck::Ok}, // no lower bound
-                 {150, SupplyDelayCheck::NotMultipleOf100},
-                 {2050, SupplyDelayCheck::NotMultipleOf100},
-                 {-150, SupplyDelayCheck::NotMultipleOf100},
-                 {2100, SupplyDelayCheck::AboveMaximum}};
     for (const auto& c : cases)
-        EXPECT_EQ(CheckSupplyDelay(c.ms), c.check) << c.ms;
+        EXPECT_STREQ(rule(c.value), c.refusal) << c.value;
+}
+
+TEST(RelayTimeRefusal, CountsAbove255AreRefused)
+{
+    const char* tooLarge = "Valor deve ser menor ou igual a 63750!!";
+    expectRefusals(RelayTimeRefusal, {{1, nullptr},
+                                      {255, nullptr},
+                                      {RelayTimeCount("63999"), nullptr},
+                                      {256, tooLarge},
+                                      {RelayTimeCount("64000"), tooLarge},
+                                      {RelayTimeCount("2147483647"), tooLarge}});
+}
+
+TEST(ReadTimeoutRefusal, OnlySecondsFrom0To255Pass)
+{
+    const char* outOfRange = "Valor deve estar entre 0 e 255!!";
+    expectRefusals(ReadTimeoutRefusal, {{0, nullptr},
+                                        {45, nullptr},
+                                        {255, nullptr},
+                                        {256, outOfRange},
+                                        {301, outOfRange},
+                                        {-1, outOfRange},
+                                        {INT32_MIN, outOfRange},
+                                        {INT32_MAX, outOfRange}});
+}
+
+TEST(SupplyDelayRefusal, MultipleThenMaximumThenMinimum)
+{
+    const char* notMultiple = "Valor deve ser múltiplo de 100mS!!";
+    const char* tooLarge = "Valor deve ser menor ou igual a 2000!!";
+    const char* tooSmall = "Valor deve ser maior ou igual a 0!!";
+    expectRefusals(SupplyDelayRefusal, {{0, nullptr},
+                                        {100, nullptr},
+                                        {2000, nullptr},
+                                        {150, notMultiple},
+                                        {2050, notMultiple},
+                                        {-150, notMultiple},
+                                        {2100, tooLarge},
+                                        {-100, tooSmall},
+                                        {-2000, tooSmall}});
     EXPECT_EQ(SupplyDelayCount(2000), 20);
 }
 

@@ -11,6 +11,7 @@
 
 #include "form_fixture.h"
 #include "frame_exchange.h"
+#include "trace.h"
 #include "tshape.h"
 
 using vr52sim::Fault;
@@ -149,14 +150,15 @@ const std::vector<SuccessCase>& successCases()
         relayTimeCase("100", 1, "250"),
         relayTimeCase("0", 1, "250"),
         relayTimeCase("-500", 1, "250"),
-        {"read timeout write", "Button17", [](TForm1& w, SimulatedReader&) { setEdit(w, "Edit8", "300"); },
+        relayTimeCase("63750", 255, "63750"),
+        {"read timeout write", "Button17", [](TForm1& w, SimulatedReader&) { setEdit(w, "Edit8", "255"); },
          {"Tempo gravado com sucesso!!"}, {},
-         [](TForm1&, SimulatedReader& s) { QCOMPARE(s.parameter(14), Bytes{300 & 0xFF}); }},
+         [](TForm1&, SimulatedReader& s) { QCOMPARE(s.parameter(14), Bytes{255}); }},
         {"read timeout read", "Button23", [](TForm1&, SimulatedReader& s) { s.setParameter(14, {30}); },
          {"Tempo: 30"}, {}, [](TForm1& w, SimulatedReader&) { QCOMPARE(w.Edit8->text(), QStringLiteral("30")); }},
         supplyDelayCase("2000", "Delay gravado!!", 20),
         supplyDelayCase("0", "Delay gravado!!", 0),
-        supplyDelayCase("-300", "Delay gravado!!", 0xFD),
+        supplyDelayCase("-300", "Valor deve ser maior ou igual a 0!!", -1),
         supplyDelayCase("150", "Valor deve ser múltiplo de 100mS!!", -1),
         supplyDelayCase("2050", "Valor deve ser múltiplo de 100mS!!", -1),
         supplyDelayCase("2100", "Valor deve ser menor ou igual a 2000!!", -1),
@@ -223,6 +225,8 @@ private slots:
     void failedHandlers();
     void openFailures_data();
     void openFailures();
+    void refusedValuesOpenNothing_data();
+    void refusedValuesOpenNothing();
     void pollingStopsAfterExactlyOneMoreRead();
     void pollingLogsFailuresWithoutStatus();
 
@@ -340,6 +344,39 @@ void SlaveTabTest::openFailures()
     QCOMPARE(f_.messages, box.isEmpty() ? QStringList{} : QStringList{box});
     QVERIFY(newLines().isEmpty());
     QVERIFY(QApplication::overrideCursor() == nullptr);
+}
+
+// Values the reader's one-byte settings cannot hold.
+void SlaveTabTest::refusedValuesOpenNothing_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("relay time 64000") << "Button26" << "Edit7" << "64000" << U("Valor deve ser menor ou igual a 63750!!");
+    QTest::newRow("timeout 256") << "Button17" << "Edit8" << "256" << U("Valor deve estar entre 0 e 255!!");
+    QTest::newRow("timeout -1") << "Button17" << "Edit8" << "-1" << U("Valor deve estar entre 0 e 255!!");
+    QTest::newRow("supply delay -100") << "Button32" << "ed24V" << "-100" << U("Valor deve ser maior ou igual a 0!!");
+}
+
+void SlaveTabTest::refusedValuesOpenNothing()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, edit);
+    QFETCH(QString, text);
+    QFETCH(QString, box);
+    int opens = 0;
+    vr52lq::SetTraceSink([&opens](const vr52lq::TraceEvent& e) { opens += e.kind == vr52lq::TraceKind::Open; });
+    form().findChild<QLineEdit*>(edit)->setText(text);
+
+    form().findChild<QPushButton*>(button)->click();
+
+    vr52lq::SetTraceSink(nullptr);
+    QCOMPARE(f_.messages, QStringList{box});
+    QVERIFY(f_.errors.isEmpty());
+    QVERIFY(newLines().isEmpty());
+    QCOMPARE(opens, 0);
+    QVERIFY(f_.sim->Requests().empty());
 }
 
 void SlaveTabTest::pollingStopsAfterExactlyOneMoreRead()

@@ -207,7 +207,7 @@ void WindowFrameTest::conversionErrorLeavesNoPortOpenAndNormalCursor_data()
     QTest::newRow("pulse, after opening") << "Button5" << "Edit1" << "abc" << true << "'abc'";
     QTest::newRow("pulse, accented text") << "Button5" << "Edit1" << U("1ç") << true << U("'1ç'");
     QTest::newRow("pulse, no Windows-1252 form") << "Button5" << "Edit1" << U("1✓") << true << "'1?'";
-    QTest::newRow("timeout, after opening") << "Button17" << "Edit8" << "4 5" << true << "'4 5'";
+    QTest::newRow("timeout, before opening") << "Button17" << "Edit8" << "4 5" << false << "'4 5'";
     QTest::newRow("head, 16 hex digits") << "Button7" << "Edit2" << "1234567890ABCDEF" << true << "15";
     QTest::newRow("relay time, before opening") << "Button26" << "Edit7" << "abc" << false << "'abc'";
 }
