@@ -1,89 +1,28 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
+#include <cstdio>
 #include <fstream>
-#include <iterator>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "sim_fixture.h"
+#include "cli_fixture.h"
 #include "tag_list_file.h"
+#include "temp_folder.h"
 #include "text_file.h"
 
-extern char** environ;
-
-namespace fs = std::filesystem;
 using vr52sim::Fault;
 using Bytes = std::vector<uint8_t>;
 
 namespace {
 
-struct CliRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-class CliList : public SimFixture {
+class CliList : public CliFixture {
 protected:
-    void SetUp() override
-    {
-        SimFixture::SetUp();
-        dir_ = fs::temp_directory_path() / ("cli_list_test." + std::to_string(::getpid()) + "." +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override
-    {
-        fs::remove_all(dir_);
-        SimFixture::TearDown();
-    }
-
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
-
-    std::string contents(const std::string& file) const
-    {
-        std::ifstream in(file, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-
-    // Runs vr52lq-cli against the simulated reader; stdout and stderr go to files
-    // (so no progress bar is drawn) unless `stderrFd` names a terminal for stderr.
-    CliRun cli(std::vector<std::string> args, int stderrFd = -1)
-    {
-        args.insert(args.begin(), {VR52LQ_CLI_PATH, "--device", sim().DevicePath()});
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, path("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (stderrFd >= 0)
-            posix_spawn_file_actions_adddup2(&actions, stderrFd, 2);
-        else
-            posix_spawn_file_actions_addopen(&actions, 2, path("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        pid_t pid = 0;
-        CliRun run;
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-            int status = 0;
-            ::waitpid(pid, &status, 0);
-            run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        run.out = contents(path("out"));
-        if (stderrFd < 0)
-            run.err = contents(path("err"));
-        return run;
-    }
+    std::string path(const std::string& name) const { return folder_.path(name); }
 
     // The reader's list: `records` records at 0xB000 and its address and count.
     std::vector<std::string> readerList(int records)
@@ -106,16 +45,16 @@ protected:
         return lines;
     }
 
-    fs::path dir_;
+    TempFolder folder_;
 };
 
 TEST_F(CliList, UploadWritesTheListAtB000OrTheGivenAddress)
 {
     vr52lq::WriteTextLines(path("list.txt"), {"VR52LQ", "9BEA85*AAA", "000001*Portão"});
-    CliRun run = cli({"upload-list", path("list.txt")});
+    CliResult run = cli({"upload-list", path("list.txt")});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "Lista gravada com sucesso!!\n");
-    EXPECT_EQ(run.err, "") << "no progress bar into a file";
+    EXPECT_EQ(run.err, "") << "no progress bar off a terminal";
     EXPECT_EQ(sim().parameter(9), (Bytes{0xB0, 0x00}));
     EXPECT_EQ(sim().parameter(11), (Bytes{0x00, 0x02}));
     const auto memory = sim().memory(0xB000, 32);
@@ -145,7 +84,7 @@ TEST_F(CliList, UploadRefusals)
         {{"upload-list"}, 64, ""},
     };
     for (const auto& c : cases) {
-        const CliRun run = cli(c.args);
+        const CliResult run = cli(c.args);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.args.back() << ": " << run.err;
         if (!c.err.empty()) {
             EXPECT_EQ(run.err, c.err);
@@ -155,7 +94,7 @@ TEST_F(CliList, UploadRefusals)
     EXPECT_TRUE(sim().Requests().empty());
 
     sim().InjectNext(Fault::BlockNotAcknowledged);
-    const CliRun refused = cli({"upload-list", path("list.txt")});
+    const CliResult refused = cli({"upload-list", path("list.txt")});
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_EQ(refused.err, "ERRO!!\n");
 }
@@ -163,10 +102,10 @@ TEST_F(CliList, UploadRefusals)
 TEST_F(CliList, DownloadWritesTheNamedFile)
 {
     const auto lines = readerList(5);
-    const CliRun run = cli({"download-list", path("down.txt")});
+    const CliResult run = cli({"download-list", path("down.txt")});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(vr52lq::ReadTextLines(path("down.txt")), lines);
-    EXPECT_EQ(contents(path("down.txt")).substr(0, 8), "VR52LQ\r\n");
+    EXPECT_EQ(FileContents(path("down.txt")).substr(0, 8), "VR52LQ\r\n");
 }
 
 TEST_F(CliList, ProgressBarOnATerminal)
@@ -182,7 +121,7 @@ TEST_F(CliList, ProgressBarOnATerminal)
     const int terminal = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
     ASSERT_GE(terminal, 0);
 
-    const CliRun run = cli({"upload-list", path("list.txt")}, terminal);
+    const CliResult run = cli({"upload-list", path("list.txt")}, terminal);
     ::close(terminal);
     std::string shown;
     char chunk[4096];
@@ -199,7 +138,7 @@ TEST_F(CliList, FailedDownloadNamesThePartialFile)
 {
     const auto lines = readerList(12);
     vr52lq::WriteTextLines(path("down.txt"), {"old"});
-    CliRun run;
+    CliResult run;
     std::thread client([&] { run = cli({"download-list", path("down.txt")}); });
     // The first block's request has been answered once the simulator logs it;
     // the tool then rests 500 ms before asking for the second.
@@ -210,8 +149,39 @@ TEST_F(CliList, FailedDownloadNamesThePartialFile)
     EXPECT_EQ(run.exitCode, 1);
     const std::string partial = path("down-parcial.txt");
     EXPECT_EQ(run.err, "ERRO!!\nRegistros lidos antes da falha gravados em: " + partial + "\n");
-    EXPECT_EQ(contents(path("down.txt")), "old\r\n");
+    EXPECT_EQ(FileContents(path("down.txt")), "old\r\n");
     EXPECT_EQ(vr52lq::ReadTextLines(partial), std::vector<std::string>(lines.begin(), lines.begin() + 9));
+}
+
+// A full-size list through the reader and back: 600 records, 75 blocks each way.
+// The download rests 500 ms after every block, so this takes about 40 s.
+TEST_F(CliList, FullListRoundTripsByteForByte)
+{
+    constexpr int kRecords = 600;
+    std::string file = "VR52LQ\r\n";
+    Bytes expected;
+    for (int k = 0; k < kRecords; ++k) {
+        // An odd step through the 24-bit tags: no repeats, letters and digits mixed.
+        const uint32_t tag = (static_cast<uint32_t>(k) * 0x2B1F7u + 0xA0000u) & 0xFFFFFFu;
+        char line[32];
+        std::snprintf(line, sizeof line, "%06X*Leitor %06d\r\n", tag, k);
+        file += line;
+        expected.insert(expected.end(), {static_cast<uint8_t>(tag >> 16), static_cast<uint8_t>(tag >> 8),
+                                         static_cast<uint8_t>(tag)});
+        expected.insert(expected.end(), line + 7, line + 20);
+    }
+    ASSERT_EQ(expected.size(), 9600u);
+    std::ofstream(path("list.txt"), std::ios::binary) << file;
+
+    const CliResult up = cli({"upload-list", path("list.txt")}, -1, std::chrono::seconds(120));
+    ASSERT_EQ(up.exitCode, 0) << up.err;
+    EXPECT_EQ(sim().parameter(9), (Bytes{0xB0, 0x00}));
+    EXPECT_EQ(sim().parameter(11), (Bytes{0x02, 0x58}));
+    EXPECT_EQ(sim().memory(0xB000, 9600), expected);
+
+    const CliResult down = cli({"download-list", path("out.txt")}, -1, std::chrono::seconds(240));
+    ASSERT_EQ(down.exitCode, 0) << down.err;
+    EXPECT_EQ(FileContents(path("out.txt")), file);
 }
 
 } // namespace

@@ -1,23 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <ctime>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "sim_fixture.h"
+#include "cli_fixture.h"
 
-extern char** environ;
-
-namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
 namespace {
@@ -27,12 +17,6 @@ struct CliRun {
     Lines out; // stdout, line by line
     std::string err;
 };
-
-std::string contents(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 Lines lines(const std::string& text)
 {
@@ -52,48 +36,15 @@ std::string twoDigitYear()
     return {static_cast<char>('0' + yy / 10), static_cast<char>('0' + yy % 10)};
 }
 
-class CliProduction : public SimFixture {
+class CliProduction : public CliFixture {
 protected:
-    void SetUp() override
-    {
-        SimFixture::SetUp();
-        dir_ = fs::temp_directory_path() / ("cli_production_test." + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override
-    {
-        fs::remove_all(dir_);
-        SimFixture::TearDown();
-    }
-
-    // vr52lq-cli against the simulated reader, stdout and stderr into files.
     CliRun cli(std::vector<std::string> args)
     {
-        args.insert(args.begin(), {VR52LQ_CLI_PATH, "--device", sim().DevicePath()});
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        const fs::path out = dir_ / "out", err = dir_ / "err";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        pid_t pid = 0;
-        CliRun run;
-        int status = 0;
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0 &&
-            ::waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-            run.exitCode = WEXITSTATUS(status);
-        posix_spawn_file_actions_destroy(&actions);
-        run.out = lines(contents(out));
-        run.err = contents(err);
-        return run;
+        CliResult run = CliFixture::cli(std::move(args));
+        return {run.exitCode, lines(run.out), std::move(run.err)};
     }
 
     void setTag(const vr52sim::ActiveTagState& tag) { sim().setActiveTag(tag); }
-
-    fs::path dir_;
 };
 
 } // namespace

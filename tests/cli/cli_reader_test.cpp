@@ -1,142 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <string>
 #include <vector>
 
-#include "sim_fixture.h"
-
-extern char** environ;
+#include "cli_fixture.h"
 
 using vr52sim::Fault;
 using Bytes = std::vector<uint8_t>;
 using Clock = std::chrono::steady_clock;
 
-namespace {
-
-// vr52lq-cli as a child process whose output is read as it comes.
-class CliProcess {
-public:
-    explicit CliProcess(std::vector<std::string> args)
-    {
-        int out[2], err[2];
-        if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0)
-            return;
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-            pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(out[1]);
-        ::close(err[1]);
-        fds_[0] = out[0];
-        fds_[1] = err[0];
-    }
-    ~CliProcess()
-    {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-        for (int fd : fds_)
-            if (fd >= 0)
-                ::close(fd);
-    }
-    CliProcess(const CliProcess&) = delete;
-    CliProcess& operator=(const CliProcess&) = delete;
-
-    // Reads until stdout holds `text` or the time is up.
-    bool WaitForOutput(const std::string& text, std::chrono::milliseconds limit)
-    {
-        const auto deadline = Clock::now() + limit;
-        while (out.find(text) == std::string::npos)
-            if (!readSome(deadline))
-                return false;
-        return true;
-    }
-
-    void Interrupt() { ::kill(pid_, SIGINT); }
-
-    // Reads both streams to their end and returns the exit code (-1 when the
-    // program did not end in time or died of a signal).
-    int Finish(std::chrono::milliseconds limit = std::chrono::seconds(30))
-    {
-        const auto deadline = Clock::now() + limit;
-        while (fds_[0] >= 0 || fds_[1] >= 0)
-            if (!readSome(deadline))
-                return -1;
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    std::string out, err;
-
-private:
-    bool readSome(Clock::time_point deadline)
-    {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0 || (fds_[0] < 0 && fds_[1] < 0))
-            return false;
-        pollfd pfds[2] = {{fds_[0], POLLIN, 0}, {fds_[1], POLLIN, 0}};
-        if (::poll(pfds, 2, static_cast<int>(left)) <= 0)
-            return false;
-        std::string* sinks[2] = {&out, &err};
-        for (int i = 0; i < 2; ++i) {
-            if (fds_[i] < 0 || pfds[i].revents == 0)
-                continue;
-            char chunk[4096];
-            const ssize_t n = ::read(fds_[i], chunk, sizeof chunk);
-            if (n > 0) {
-                sinks[i]->append(chunk, static_cast<std::size_t>(n));
-            } else {
-                ::close(fds_[i]);
-                fds_[i] = -1;
-            }
-        }
-        return true;
-    }
-
-    pid_t pid_ = -1;
-    int fds_[2] = {-1, -1};
-};
-
-struct Outcome {
-    int code;
-    std::string out, err;
-};
-
-} // namespace
-
-class Cli : public SimFixture {
+class Cli : public CliFixture {
 protected:
-    std::vector<std::string> command(std::vector<std::string> args)
-    {
-        args.insert(args.begin(), {VR52LQ_CLI_PATH, "--device", sim().DevicePath()});
-        return args;
-    }
-
-    Outcome cli(std::vector<std::string> args)
-    {
-        CliProcess process(command(std::move(args)));
-        const int code = process.Finish();
-        return {code, process.out, process.err};
-    }
-
     // Output up to the timing line, whose figure varies.
     static std::string untimed(const std::string& out)
     {
@@ -147,8 +22,8 @@ protected:
 
 TEST_F(Cli, BeepSendsTheFrameAndTracesIt)
 {
-    const Outcome run = cli({"--trace", "beep"});
-    EXPECT_EQ(run.code, 0) << run.err;
+    const CliResult run = cli({"--trace", "beep"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(sim().beeps(), 1);
     EXPECT_NE(run.err.find(" TX 02 AA 1E 48 00 1C 03 31 04\n"), std::string::npos) << run.err;
@@ -179,8 +54,8 @@ TEST_F(Cli, ReadsPrintTheWindowsLines)
         {{"read-supply-delay"}, "Tempo de delay: 2000 ms\n", false},
     };
     for (const auto& c : cases) {
-        const Outcome run = cli(c.args);
-        EXPECT_EQ(run.code, 0) << c.args[0] << ": " << run.err;
+        const CliResult run = cli(c.args);
+        EXPECT_EQ(run.exitCode, 0) << c.args[0] << ": " << run.err;
         EXPECT_EQ(c.timed ? untimed(run.out) : run.out, c.out) << c.args[0];
         if (c.timed) {
             EXPECT_NE(run.out.find(" mS\n"), std::string::npos) << c.args[0];
@@ -205,8 +80,8 @@ TEST_F(Cli, WritesReachTheReader)
         {{"write-head", "82"}, "Gravação concluída!\n"},
     };
     for (const auto& c : cases) {
-        const Outcome run = cli(c.args);
-        EXPECT_EQ(run.code, 0) << c.args[0] << ": " << run.err;
+        const CliResult run = cli(c.args);
+        EXPECT_EQ(run.exitCode, 0) << c.args[0] << ": " << run.err;
         EXPECT_EQ(untimed(run.out), c.out) << c.args[0];
     }
     EXPECT_EQ(sim().parameter(0), (Bytes{0x01, 0xE2, 0x40}));
@@ -248,9 +123,9 @@ TEST_F(Cli, RefusedInputSendsNothingAndExits64)
         {{}, "Uso:"},
     };
     for (const auto& c : cases) {
-        const Outcome run = cli(c.args);
+        const CliResult run = cli(c.args);
         const std::string name = c.args.empty() ? "(none)" : c.args[0];
-        EXPECT_EQ(run.code, 64) << name;
+        EXPECT_EQ(run.exitCode, 64) << name;
         EXPECT_NE(run.err.find(c.err), std::string::npos) << name << ": " << run.err;
     }
     EXPECT_TRUE(sim().ReceivedBytes().empty());
@@ -275,8 +150,8 @@ TEST_F(Cli, FailedOperationsExit1WithTheWindowsText)
     sim().setTag("0000000001");
     for (const auto& c : cases) {
         sim().InjectNext(c.fault);
-        const Outcome run = cli(c.args);
-        EXPECT_EQ(run.code, 1) << c.args[0];
+        const CliResult run = cli(c.args);
+        EXPECT_EQ(run.exitCode, 1) << c.args[0];
         EXPECT_EQ(run.err, c.err) << c.args[0];
         EXPECT_EQ(run.out, "") << c.args[0];
     }
@@ -293,9 +168,9 @@ TEST_F(Cli, PortThatCannotBeOpenedExits2NamingTheDevice)
 
 TEST_F(Cli, ActiveTagPrintsTheAnswerLineOrTheTagError)
 {
-    Outcome run = cli({"active-tag", "--antenna", "0", "--time", "0", "--instruction", "3", "--bits", "84", "--data",
+    CliResult run = cli({"active-tag", "--antenna", "0", "--time", "0", "--instruction", "3", "--bits", "84", "--data",
                    "01,02,03,04,05,06,07,08,09"});
-    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out.substr(0, run.out.find("TEMPO: ")), "02.03.04.05.06.07.08.09\nComunicação OK!! ");
     EXPECT_EQ(sim().activeTag().pages[1][7], 0x09);
 
@@ -303,7 +178,7 @@ TEST_F(Cli, ActiveTagPrintsTheAnswerLineOrTheTagError)
     refusing.answerErro = true;
     sim().setActiveTag(refusing);
     run = cli({"active-tag", "--antenna", "0", "--time", "0", "--instruction", "2", "--bits", "12"});
-    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err.rfind("Erro na comunicação com o tag!! TEMPO: ", 0), 0u) << run.err;
 }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include "sim_fixture.h"
 #include "tag_list_file.h"
 #include "tag_list_transfer.h"
+#include "temp_folder.h"
 #include "text_file.h"
 #include "trace.h"
 
@@ -52,10 +52,6 @@ protected:
     void SetUp() override
     {
         SimFixture::SetUp();
-        dir_ = fs::temp_directory_path() / ("tag_list_transfer_test." + std::to_string(::getpid()) + "." +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
         ASSERT_TRUE(OpenCom1());
         vr52lq::SetListProgress([this](int position, int maximum) { progress_.emplace_back(position, maximum); });
     }
@@ -63,10 +59,9 @@ protected:
     {
         vr52lq::SetListProgress(nullptr);
         SimFixture::TearDown();
-        fs::remove_all(dir_);
     }
 
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    std::string path(const std::string& name) const { return folder_.path(name); }
 
     // A list file of `records` records built by recordLine, and its path.
     std::string listFile(int records)
@@ -76,12 +71,6 @@ protected:
             lines.push_back(recordLine(k));
         vr52lq::WriteTextLines(path("list.txt"), lines);
         return path("list.txt");
-    }
-
-    std::string contents(const std::string& file) const
-    {
-        std::ifstream in(file, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
     }
 
     // Addresses of the list block requests ('G' then sub-command `sub`), in order.
@@ -112,7 +101,7 @@ protected:
         });
     }
 
-    fs::path dir_;
+    TempFolder folder_;
     std::vector<std::pair<int, int>> progress_;
 };
 
@@ -236,7 +225,7 @@ TEST_F(TagListTransfer, UploadRefusedBeforeAnyExchange)
         {path("lower.txt"), 0xB000},
         {path("blank.txt"), 0xB000},
         {path("empty.txt"), 0xB000},
-        {dir_.string(), 0xB000},
+        {folder_.dir().string(), 0xB000},
         // Past the end of the reader's 16-bit memory the blocks would wrap to 0.
         {listFile(2), 0xFFF0},
         {listFile(2), -16},
@@ -309,7 +298,7 @@ TEST_F(TagListTransfer, CountOfZeroDownloadsTheHeaderAlone)
     uint8_t err = 0xEE;
     ASSERT_TRUE(vr52lq::DownloadTagList(path("out.txt"), err));
     EXPECT_EQ(err, 0);
-    EXPECT_EQ(contents(path("out.txt")), "VR52LQ\r\n");
+    EXPECT_EQ(FileContents(path("out.txt")), "VR52LQ\r\n");
     EXPECT_TRUE(blockRequests('L').empty());
     EXPECT_EQ(progress_, (std::vector<std::pair<int, int>>{{0, 0}}));
 }
@@ -385,9 +374,9 @@ TEST_F(TagListTransfer, DownloadFailingBeforeAnyRecordLeavesEveryFileAlone)
         uint8_t err = 0;
         EXPECT_FALSE(vr52lq::DownloadTagList(path("out.txt"), err));
         EXPECT_EQ(err, c.err);
-        EXPECT_EQ(contents(path("out.txt")), "old\r\n");
+        EXPECT_EQ(FileContents(path("out.txt")), "old\r\n");
         EXPECT_TRUE(vr52lq::LastPartialListFile().empty());
-        EXPECT_EQ(std::distance(fs::directory_iterator(dir_), {}), 1);
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder_.dir()), {}), 1);
     }
 }
 
@@ -407,7 +396,7 @@ TEST_F(TagListTransfer, DownloadFailingMidwayKeepsTheEarlierRecordsBeside)
     uint8_t err = 0;
     EXPECT_FALSE(vr52lq::DownloadTagList(path("out.txt"), err));
     EXPECT_EQ(err, vr52lq::kErrNoReply);
-    EXPECT_EQ(contents(path("out.txt")), "old\r\n") << "the chosen file is not touched";
+    EXPECT_EQ(FileContents(path("out.txt")), "old\r\n") << "the chosen file is not touched";
     EXPECT_EQ(vr52lq::LastPartialListFile(), path("out-parcial.txt"));
     EXPECT_EQ(vr52lq::ReadTextLines(path("out-parcial.txt")), firstBlock);
 

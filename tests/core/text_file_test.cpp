@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "file_error.h"
+#include "temp_folder.h"
 #include "text_file.h"
 
 namespace fs = std::filesystem;
@@ -23,35 +24,20 @@ namespace {
 
 class TextFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir_ = fs::temp_directory_path() / ("text_file_test." + std::to_string(::getpid()) + "." +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override
-    {
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(dir_);
-    }
-
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    std::string path(const std::string& name) const { return folder_.path(name); }
 
     void put(const std::string& name, const std::string& bytes) const
     {
         std::ofstream(path(name), std::ios::binary) << bytes;
     }
 
-    std::string get(const std::string& name) const
-    {
-        std::ifstream in(path(name), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
+    std::string get(const std::string& name) const { return FileContents(path(name)); }
 
-    std::size_t entries() const { return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir_), {})); }
+    std::size_t entries() const { return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir()), {})); }
 
-    fs::path dir_;
+    const fs::path& dir() const { return folder_.dir(); }
+
+    TempFolder folder_;
 };
 
 using namespace std::string_literals;
@@ -89,7 +75,7 @@ TEST_F(TextFileTest, ExistsOnlyForFiles)
     put("a.txt", "x");
     EXPECT_TRUE(vr52lq::FileExists(path("a.txt")));
     EXPECT_FALSE(vr52lq::FileExists(path("missing.txt")));
-    EXPECT_FALSE(vr52lq::FileExists(dir_.string()));
+    EXPECT_FALSE(vr52lq::FileExists(dir().string()));
 }
 
 TEST_F(TextFileTest, UnreadableFileThrowsNamingIt)
@@ -155,7 +141,7 @@ TEST_F(TextFileTest, UnwritableFolderThrowsAndLeavesTheOldFile)
     if (::geteuid() == 0)
         GTEST_SKIP() << "folder permissions do not bind the superuser";
     put("list.txt", "VR52LQ\r\nold\r\n");
-    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+    fs::permissions(dir(), fs::perms::owner_read | fs::perms::owner_exec);
     EXPECT_THROW(WriteTextLines(path("list.txt"), {"VR52LQ"}), FileError);
     EXPECT_EQ(get("list.txt"), "VR52LQ\r\nold\r\n");
 }
