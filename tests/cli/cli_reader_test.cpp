@@ -26,6 +26,8 @@ TEST_F(Cli, BeepSendsTheFrameAndTracesIt)
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(sim().beeps(), 1);
+    // The reader saw exactly the one frame, nothing before or after it.
+    EXPECT_EQ(sim().ReceivedBytes(), (std::vector<uint8_t>{0x02, 0xAA, 0x1E, 0x48, 0x00, 0x1C, 0x03, 0x31, 0x04}));
     EXPECT_NE(run.err.find(" TX 02 AA 1E 48 00 1C 03 31 04\n"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find(" RX 02 AA 1E"), std::string::npos) << run.err;
 }
