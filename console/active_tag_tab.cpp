@@ -63,9 +63,12 @@ QGridLayout* packetFields(TForm1& f)
         const Field& field = fields[i];
         *field.label = console::NewLabel(sheet, field.labelName, field.caption);
         *field.edit = console::NewEdit(sheet, field.editName, "00", 50);
-        const int row = 2 + 2 * (i / 5);
-        grid->addWidget(*field.label, row, i % 5);
-        grid->addWidget(*field.edit, row + 1, i % 5);
+        // The page stands apart in the first column; its eight bytes fill two
+        // rows of four beside it.
+        const int row = i == 0 ? 2 : 2 + 2 * ((i - 1) / 4);
+        const int column = i == 0 ? 0 : 1 + (i - 1) % 4;
+        grid->addWidget(*field.label, row, column);
+        grid->addWidget(*field.edit, row + 1, column);
     }
     return grid;
 }
