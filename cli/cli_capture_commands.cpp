@@ -78,26 +78,25 @@ void confirm(Answer answer)
 // the first-byte limit on a silent line) and closes the port itself.
 class StopOnInterrupt {
 public:
+    // std::signal, not sigaction: the same on POSIX (a wait under way still
+    // ends early) and available on Windows, where Ctrl+C arrives as SIGINT.
     StopOnInterrupt()
     {
         stopRequested = 0;
-        struct sigaction action {};
-        action.sa_handler = requestStop;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, &previous_);
-        sigaction(SIGTERM, &action, &previousTerm_);
+        previous_ = std::signal(SIGINT, requestStop);
+        previousTerm_ = std::signal(SIGTERM, requestStop);
     }
     ~StopOnInterrupt()
     {
-        sigaction(SIGINT, &previous_, nullptr);
-        sigaction(SIGTERM, &previousTerm_, nullptr);
+        std::signal(SIGINT, previous_);
+        std::signal(SIGTERM, previousTerm_);
     }
     StopOnInterrupt(const StopOnInterrupt&) = delete;
     StopOnInterrupt& operator=(const StopOnInterrupt&) = delete;
 
 private:
-    struct sigaction previous_ {};
-    struct sigaction previousTerm_ {};
+    void (*previous_)(int) = SIG_DFL;
+    void (*previousTerm_)(int) = SIG_DFL;
 };
 
 int capture(const std::vector<std::string>& args)
