@@ -30,7 +30,8 @@ struct Options {
 std::vector<Command> allCommands()
 {
     std::vector<Command> all;
-    for (auto group : {ReaderCommands, CaptureCommands, ListCommands, ActiveTagCommands, ProductionCommands})
+    for (auto group : {ReaderCommands, CaptureCommands, ListCommands, ActiveTagCommands, ProductionCommands,
+                        ProductionLogCommands})
         for (auto& command : group())
             all.push_back(std::move(command));
     return all;
