@@ -209,6 +209,14 @@ void ProductionRecord::Finish(int64_t id, const SerialWriteReport& report)
     transaction.Commit();
 }
 
+void ProductionRecord::Release(int64_t id, const std::string& reason)
+{
+    SerialWriteReport nothingSent;
+    nothingSent.outcome = SerialWriteOutcome::WriteFailed;
+    nothingSent.lines = {reason};
+    Finish(id, nothingSent);
+}
+
 std::optional<RecordEntry> ProductionRecord::EarlierSuccess(int32_t serial)
 {
     return firstEntry(db_->Query(std::string("SELECT ") + kRecordColumns +

@@ -72,6 +72,10 @@ public:
     // outcome frees it.
     void Finish(int64_t id, const SerialWriteReport& report);
 
+    // Nothing was sent after all (the port did not open, say): frees the
+    // number and keeps `reason` as the outcome.
+    void Release(int64_t id, const std::string& reason);
+
     // The first successful write of `serial`, if any.
     std::optional<RecordEntry> EarlierSuccess(int32_t serial);
 

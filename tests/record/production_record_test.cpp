@@ -99,7 +99,7 @@ TEST_F(RecordedWrite, EveryOutcomeOfGravarIsKeptAndOnlySuccessHoldsTheNumber)
 
 class Record : public RecordFixture {};
 
-TEST_F(Record, AFailedWriteFreesTheNumberAndAnUnverifiedOneKeepsIt)
+TEST_F(Record, AFailedOrReleasedWriteFreesTheNumberAndAnUnverifiedOneKeepsIt)
 {
     ProductionRecord record(settings());
     const struct {
@@ -123,7 +123,14 @@ TEST_F(Record, AFailedWriteFreesTheNumberAndAnUnverifiedOneKeepsIt)
         EXPECT_EQ(record.Latest({}).back().state, c.state) << serial;
         const Reservation again = record.Reserve(RequestFor(serial), false);
         EXPECT_EQ(again.kind, c.keepsNumber ? Kind::AlreadyWritten : Kind::Reserved) << serial;
+        if (again.kind == Kind::Reserved)
+            record.Release(again.id, "Erro ao abrir a porta serial!!");
     }
+    const auto entries = record.Latest({});
+    EXPECT_EQ(entries.back().outcome, "linha"); // the made-up report's lines, summary left out
+    EXPECT_EQ(entries[1].outcome, "Erro ao abrir a porta serial!!");
+    EXPECT_EQ(entries[1].state, RecordState::Failed);
+    EXPECT_EQ(record.Reserve(RequestFor(101), false).kind, Kind::Reserved); // released: free again
 }
 
 TEST_F(Record, ARepeatIsRefusedThenAllowedAndMarked)
