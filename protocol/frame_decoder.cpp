@@ -91,6 +91,9 @@ DecodedFrame DecodePiece(const LinePiece& piece, LineDirection direction, const 
         f.error = true;
         break;
     case FrameKind::Cut:
+        // What came of the header still says whom the frame was from or to.
+        f.hasHead = f.bytes.size() >= 2;
+        f.head = f.hasHead ? f.bytes[1] : 0;
         f.meaning = cutMeaning(f);
         f.error = true;
         break;

@@ -5,7 +5,7 @@
 
 #include "command_names.h"
 #include "hex_text.h"
-#include "win1252.h"
+#include "frame_meaning.h"
 
 namespace vr52lq {
 namespace {
@@ -21,18 +21,6 @@ std::span<const uint8_t> shownBytes(const DecodedFrame& f)
     case FrameKind::HandshakeEcho: return {}; // the head field names the byte
     default: return f.bytes;
     }
-}
-
-std::string hexOf(std::span<const uint8_t> bytes)
-{
-    std::string text;
-    text.reserve(bytes.size() * 3);
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (i)
-            text.push_back(' ');
-        text += ByteToHex(bytes[i]);
-    }
-    return text;
 }
 
 std::string letterAndName(uint8_t letter)
@@ -89,15 +77,12 @@ std::string LengthText(const DecodedFrame& f)
 
 std::string DataHexText(const DecodedFrame& f)
 {
-    return hexOf(shownBytes(f));
+    return HexBytes(shownBytes(f), " ");
 }
 
 std::string DataReadableText(const DecodedFrame& f)
 {
-    std::string text;
-    for (uint8_t b : shownBytes(f))
-        text.push_back(static_cast<char>(b < 0x20 || b == 0x7F ? '.' : b));
-    return Win1252ToUtf8(text);
+    return ReadableText(shownBytes(f));
 }
 
 std::string ChecksumText(const DecodedFrame& f)
@@ -111,7 +96,7 @@ std::string ChecksumText(const DecodedFrame& f)
 
 std::string RawBytesText(const DecodedFrame& f)
 {
-    return hexOf(f.bytes);
+    return HexBytes(f.bytes, " ");
 }
 
 std::string FrameLine(const DecodedFrame& f)

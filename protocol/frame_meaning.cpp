@@ -46,22 +46,6 @@ uint32_t bigEndian(std::span<const uint8_t> bytes)
     return value;
 }
 
-std::string hexBytes(std::span<const uint8_t> bytes, const char* separator = "")
-{
-    std::string text;
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        text += (i ? separator : "") + ByteToHex(bytes[i]);
-    return text;
-}
-
-std::string printable(std::span<const uint8_t> bytes)
-{
-    std::string text;
-    for (uint8_t b : bytes)
-        text.push_back(static_cast<char>(b < 0x20 || b == 0x7F ? '.' : b));
-    return Win1252ToUtf8(text);
-}
-
 std::size_t parameterWidth(uint8_t number)
 {
     switch (number) {
@@ -88,10 +72,10 @@ std::string parameterValue(uint8_t number, std::span<const uint8_t> bytes)
     switch (number) {
     case 0:
     case 11: return std::to_string(value);
-    case 6: return "$" + hexBytes(bytes) + " (" + protocolText(bytes.empty() ? 0 : bytes.back()) + ")";
+    case 6: return "$" + HexBytes(bytes) + " (" + protocolText(bytes.empty() ? 0 : bytes.back()) + ")";
     case 13: return std::to_string(value * 250) + " ms";
     case 14: return std::to_string(value) + " s";
-    default: return "$" + hexBytes(bytes);
+    default: return "$" + HexBytes(bytes);
     }
 }
 
@@ -115,7 +99,7 @@ std::string delayRequest(std::span<const uint8_t> data)
 
 std::string blockAddress(std::span<const uint8_t> data)
 {
-    return "$" + hexBytes(data.subspan(1, 2));
+    return "$" + HexBytes(data.subspan(1, 2));
 }
 
 std::string listRequest(std::span<const uint8_t> data)
@@ -127,7 +111,7 @@ std::string listRequest(std::span<const uint8_t> data)
     std::string text = "grava o bloco em " + blockAddress(data) + ":";
     const auto records = data.subspan(3);
     for (std::size_t k = 0; k + kRecordSize <= records.size(); k += kRecordSize)
-        text += " " + hexBytes(records.subspan(k, 3)) + "*" + printable(records.subspan(k + 3, kRecordSize - 3));
+        text += " " + HexBytes(records.subspan(k, 3)) + "*" + ReadableText(records.subspan(k + 3, kRecordSize - 3));
     return text;
 }
 
@@ -140,7 +124,7 @@ std::string activeTagRequest(std::span<const uint8_t> data)
         + ", tempo " + std::to_string(((control >> 3) & 7) + 1) + ", instrução " + std::to_string(control & 7) + " "
         + ActiveTagInstructionName(control);
     if (data.size() > 3)
-        text += ", dados " + hexBytes(data.subspan(2, data.size() - 3), " ");
+        text += ", dados " + HexBytes(data.subspan(2, data.size() - 3), " ");
     return text + ", verificação " + ByteToHex(data.back());
 }
 
@@ -153,7 +137,7 @@ ReplyReading acknowledgement(std::span<const uint8_t> data)
 {
     if (isOk(data))
         return {"OK", false};
-    return {"recusado: \"" + printable(data) + "\"", true};
+    return {"recusado: \"" + ReadableText(data) + "\"", true};
 }
 
 ReplyReading valueOrUnreadable(std::optional<std::vector<uint8_t>> bytes, const std::string& name,
@@ -191,7 +175,7 @@ ReplyReading listReply(const ReplyContext& context, std::span<const uint8_t> dat
     if (!record)
         return {which + ": ilegível", true};
     const std::span<const uint8_t> bytes(*record);
-    return {which + ": " + hexBytes(bytes.subspan(0, 3)) + "*" + printable(bytes.subspan(3)), false};
+    return {which + ": " + HexBytes(bytes.subspan(0, 3)) + "*" + ReadableText(bytes.subspan(3)), false};
 }
 
 ReplyReading inputsReply(std::span<const uint8_t> data)
@@ -209,7 +193,7 @@ ReplyReading activeTagReply(std::span<const uint8_t> data)
     const auto bytes = hexPairs(data, data.size() / 2);
     if (!bytes)
         return {"resposta do tag ilegível", true};
-    return {"resposta do tag: " + hexBytes(*bytes, " "), false};
+    return {"resposta do tag: " + HexBytes(*bytes, " "), false};
 }
 
 } // namespace
@@ -219,7 +203,7 @@ std::string RequestMeaning(uint8_t command, std::span<const uint8_t> data)
     const bool one = data.size() == 1;
     switch (command) {
     case 'D': return one && data[0] == 'S' ? "energiza o relé" : one && data[0] == 'C' ? "desenergiza o relé" : "";
-    case 'C': return "pulso de " + printable(data) + " ms";
+    case 'C': return "pulso de " + ReadableText(data) + " ms";
     case 'B': return one && data[0] == 'S' ? "verifica E1" : one && data[0] == 'N' ? "sem verificar E1" : "";
     case 'F': return parameterRequest(data);
     case 'J': return delayRequest(data);
@@ -254,7 +238,32 @@ std::string TagMeaning(std::span<const uint8_t> tenCharacters)
         if (const auto d = digit(c))
             value = value << 4 | *d;
     const auto low = static_cast<int32_t>(static_cast<uint32_t>(value));
-    return "tag " + printable(tenCharacters) + ", decimal " + std::to_string(low);
+    return "tag " + ReadableText(tenCharacters) + ", decimal " + std::to_string(low);
+}
+
+std::string HexBytes(std::span<const uint8_t> bytes, const char* separator)
+{
+    std::string text;
+    text.reserve(bytes.size() * 3);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (i)
+            text += separator;
+        text += ByteToHex(bytes[i]);
+    }
+    return text;
+}
+
+// Control bytes and the five bytes Windows-1252 leaves undefined would not
+// show, or would upset a terminal: they become ".".
+std::string ReadableText(std::span<const uint8_t> bytes)
+{
+    std::string text;
+    text.reserve(bytes.size());
+    for (uint8_t b : bytes) {
+        const bool undefined = b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
+        text.push_back(static_cast<char>(b < 0x20 || b == 0x7F || undefined ? '.' : b));
+    }
+    return Win1252ToUtf8(text);
 }
 
 } // namespace vr52lq

@@ -104,6 +104,10 @@ void FrameMonitor::decode(std::vector<LinePiece>& pieces, LineDirection directio
             checkHead(f);
             ++context_.index;
             break;
+        case FrameKind::Cut:
+            if (direction == LineDirection::Rx && f.hasHead)
+                checkHead(f);
+            break;
         default: break;
         }
         out.push_back(std::move(f));

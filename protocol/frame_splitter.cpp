@@ -33,6 +33,7 @@ void FrameSplitter::Push(std::span<const uint8_t> block, int64_t ms, int64_t gap
 
 void FrameSplitter::Flush(std::vector<LinePiece>& out)
 {
+    expectEcho_ = false;
     flushNoise(out);
     if (!frame_.bytes.empty()) {
         frame_.kind = FrameKind::Cut;
