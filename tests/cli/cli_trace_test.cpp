@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "cli_fixture.h"
+#include "temp_folder.h"
 
 using vr52sim::Fault;
 using Clock = std::chrono::steady_clock;
@@ -53,15 +55,10 @@ TEST_F(CliTrace, AFailedReadShowsTheWrongChecksumAndTheByErr)
 
 TEST_F(CliTrace, ListUploadShowsTheBlocksAndTheirAnswers)
 {
-    const std::string file = ::testing::TempDir() + "cli_trace_list.txt";
-    {
-        std::FILE* f = std::fopen(file.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        std::fputs("VR52LQ\r\n9BEA01*PORTA\r\n9BEA02*GARAGEM\r\n", f);
-        std::fclose(f);
-    }
+    const TempFolder folder;
+    const std::string file = folder.path("lista.txt");
+    std::ofstream(file, std::ios::binary) << "VR52LQ\r\n9BEA01*PORTA\r\n9BEA02*GARAGEM\r\n";
     const CliResult run = cli({"--trace", "upload-list", file});
-    std::remove(file.c_str());
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(has(run.err, "grava endereço da lista = $B000\n")) << run.err;
     EXPECT_TRUE(has(run.err, "grava quantidade de registros da lista = 2\n")) << run.err;
