@@ -36,7 +36,7 @@ write_list() {
 
 case "$case" in
 beep)
-    run --trace --port "$port" beep
+    run --trace=raw --port "$port" beep
     expect_status 0 $? beep
     expect_text "TX 02 AA 1E 48 00 1C 03 31 04" err.txt "pedido do beep"
     expect_text "RX 1C 4F 4B 03 85 04" err.txt "resposta OK"
@@ -52,7 +52,7 @@ no-port)
     expect_text "A porta COM9 não existe" err.txt "mensagem da porta"
     ;;
 capture)
-    run --trace --port "$port" capture --protocol 2 --frames 3 --answer beep
+    run --trace=raw --port "$port" capture --protocol 2 --frames 3 --answer beep
     expect_status 0 $? captura
     [ "$(grep -cF " - TAG: 0012345678 - Decimal: 305419896" out.txt)" = 3 ] || fail "três TAGs"
     expect_text "Captura finalizada!" out.txt "fim da captura"
