@@ -15,7 +15,10 @@ fail() {
 }
 # expect_status WANTED GOT WHAT
 expect_status() {
-    [ "$1" = "$2" ] || fail "$3: saída $2, esperada $1"
+    [ "$1" = "$2" ] && return
+    fail "$3: saída $2, esperada $1"
+    sed 's/^/    out: /' out.txt >&2
+    sed 's/^/    err: /' err.txt >&2
 }
 # expect_text TEXT FILE WHAT
 expect_text() {
