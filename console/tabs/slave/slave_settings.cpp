@@ -4,7 +4,7 @@
 #include "decimal_text.h"
 #include "input_conversions.h"
 #include "messages.h"
-#include "reader_commands.h"
+#include "setting_reports.h"
 #include "serial_link.h"
 #include "text_edge.h"
 #include "slave_tab.h"
@@ -31,16 +31,16 @@ bool SlaveTab::Refused(const char* refusal) const
     return refusal != nullptr;
 }
 
-namespace {
-// These settings fail with a fixed line of their own, not with byERR.
-Outcome DoneOrLine(bool ok, QPlainTextEdit* log, const char* failureLine)
+// The report goes into Memo1 as it stands: the success lines or the
+// failure text. It is the whole of what the setting shows.
+Outcome SlaveTab::LogReport(const vr52lq::SettingReport& report) const
 {
-    if (ok)
-        return Outcome::Done;
-    WindowServices::AddLine(log, failureLine);
+    if (!report.done)
+        WindowServices::AddLine(c_.Memo1, report.failure);
+    for (const std::string& line : report.lines)
+        WindowServices::AddLine(c_.Memo1, line);
     return Outcome::ReportedItself;
 }
-} // namespace
 
 void SlaveTab::Button26Click()
 {
@@ -50,13 +50,7 @@ void SlaveTab::Button26Click()
     if (Refused(vr52lq::RelayTimeRefusal(count)))
         return;
     console::Action action = SettingAction(msg::kOpenFailASerial);
-    action.operation = [this, count](uint8_t& err) {
-        return DoneOrLine(vr52lq::CmdWriteRelayTime(static_cast<uint8_t>(count), err), c_.Memo1, msg::kRelayTimeFailed);
-    };
-    action.onDone = [this, count] {
-        WindowServices::AddLine(c_.Memo1, msg::kRelayTimeWritten);
-        WindowServices::AddLine(c_.Memo1, msg::kRelayTimeLinePrefix + std::to_string(count * 250) + msg::kRelayTimeLineSuffix);
-    };
+    action.operation = [this, count](uint8_t& err) { return LogReport(vr52lq::WriteRelayTimeReport(count, err)); };
     RunAction(window_, action);
 }
 
@@ -67,23 +61,20 @@ void SlaveTab::Button17Click()
         return;
     console::Action action = SettingAction(msg::kOpenFailASerial);
     action.operation = [this, seconds](uint8_t& err) {
-        return DoneOrLine(vr52lq::CmdWriteReadTimeout(static_cast<uint8_t>(seconds), err), c_.Memo1,
-                          msg::kTimeoutWriteFailed);
+        return LogReport(vr52lq::WriteReadTimeoutReport(seconds, err));
     };
-    action.onDone = [this] { WindowServices::AddLine(c_.Memo1, msg::kTimeoutWritten); };
     RunAction(window_, action);
 }
 
 void SlaveTab::Button23Click()
 {
-    uint8_t seconds = 0;
     console::Action action = SettingAction(msg::kOpenFailASerial);
-    action.operation = [&](uint8_t& err) {
-        return DoneOrLine(vr52lq::CmdReadReadTimeout(seconds, err), c_.Memo1, msg::kTimeoutReadFailed);
-    };
-    action.onDone = [&] {
-        c_.Edit8->setText(QString::number(seconds));
-        WindowServices::AddLine(c_.Memo1, msg::kTimeLinePrefix + c_.Edit8->text());
+    action.operation = [this](uint8_t& err) {
+        uint8_t seconds = 0;
+        const vr52lq::SettingReport report = vr52lq::ReadReadTimeoutReport(seconds, err);
+        if (report.done)
+            c_.Edit8->setText(QString::number(seconds));
+        return LogReport(report);
     };
     RunAction(window_, action);
 }
@@ -96,15 +87,13 @@ void SlaveTab::Button32Click()
         const int32_t ms = vr52lq::StrToInt(EditBytes(c_.ed24V));
         if (Refused(vr52lq::SupplyDelayRefusal(ms)))
             return;
-        const auto count = static_cast<uint8_t>(vr52lq::SupplyDelayCount(ms));
         console::Action action = SettingAction(msg::kOpenFailASerial);
-        action.operation = [this, count](uint8_t& err) {
-            if (vr52lq::CmdWriteSupplyDelay(count, err))
-                return Outcome::Done;
-            window_.ShowMessage(msg::kDelayWriteFailed);
+        // Told in a message box rather than in the log.
+        action.operation = [this, ms](uint8_t& err) {
+            const vr52lq::SettingReport report = vr52lq::WriteSupplyDelayReport(ms, err);
+            window_.ShowMessage(QString::fromStdString(report.done ? report.lines.front() : report.failure));
             return Outcome::ReportedItself;
         };
-        action.onDone = [this] { window_.ShowMessage(msg::kDelayWritten); };
         RunAction(window_, action);
     } catch (const std::exception&) {
         window_.ShowMessage(msg::kInvalidData);
@@ -113,14 +102,13 @@ void SlaveTab::Button32Click()
 
 void SlaveTab::Button33Click()
 {
-    uint8_t delay = 0;
     console::Action action = SettingAction(msg::kOpenFailSerial);
-    action.operation = [&](uint8_t& err) {
-        return DoneOrLine(vr52lq::CmdReadSupplyDelay(delay, err), c_.Memo1, msg::kDelayReadFailed);
-    };
-    action.onDone = [&] {
-        c_.ed24V->setText(QString::number(delay * 100));
-        WindowServices::AddLine(c_.Memo1, msg::kDelayLinePrefix + c_.ed24V->text() + msg::kDelayLineSuffix);
+    action.operation = [this](uint8_t& err) {
+        int32_t ms = 0;
+        const vr52lq::SettingReport report = vr52lq::ReadSupplyDelayReport(ms, err);
+        if (report.done)
+            c_.ed24V->setText(QString::number(ms));
+        return LogReport(report);
     };
     RunAction(window_, action);
 }

@@ -13,6 +13,9 @@ class TShape;
 namespace console {
 class WindowServices;
 }
+namespace vr52lq {
+struct SettingReport;
+}
 
 // The "Modo Slave" tab: builds its controls on `sheet` and handles them.
 // Polling uses Timer4 and the activity indicator of the master tab.
@@ -53,6 +56,7 @@ private:
     void ReadHexSetting(const char* prefix, QLineEdit* edit, bool (*command)(uint8_t&, uint8_t&));
     bool Refused(const char* refusal) const;
     console::Action SettingAction(const char* openFailureText) const;
+    console::Outcome LogReport(const vr52lq::SettingReport& report) const;
 
     SlaveControls& c_;
     console::WindowServices& window_;
