@@ -20,8 +20,8 @@ ConfigTab::ConfigTab(QWidget* sheet, ConfigControls& controls, int32_t& portNumb
 {
     auto* box = new QGroupBox(sheet);
     c_.Label3 = console::NewLabel(box, "Label3", "Porta Serial");
-    c_.cbSER = console::NewChoice(box, "cbSER",
-                                  {"COM 1", "COM 2", "COM 3", "COM 4", "COM 5", "COM 6", "COM 7", "COM 8"});
+    c_.cbSER =
+        console::NewChoice(box, "cbSER", {"COM 1", "COM 2", "COM 3", "COM 4", "COM 5", "COM 6", "COM 7", "COM 8"});
     c_.Label9 = console::NewLabel(box, "Label9", "Cabeça");
     c_.cbCAB = console::NewChoice(box, "cbCAB", {"Genérica", "$80", "$81", "$82", "$83"});
     c_.Label17 = console::NewLabel(box, "Label17", "Versão (xx.xx)");

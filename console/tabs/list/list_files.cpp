@@ -31,8 +31,8 @@ void ReportUnsavable(const console::WindowServices& window, int row, const QStri
 {
     using namespace vr52lq::msg;
     window.ShowMessage(QString::fromUtf8(kUnsavableCharRow) + QString::number(row + 1) +
-                     QString::fromUtf8(kUnsavableCharInfix) + FirstUnsavableCharacter(cell) +
-                     QString::fromUtf8(kUnsavableCharSuffix));
+                       QString::fromUtf8(kUnsavableCharInfix) + FirstUnsavableCharacter(cell) +
+                       QString::fromUtf8(kUnsavableCharSuffix));
 }
 
 } // namespace
@@ -70,7 +70,8 @@ std::optional<QString> ChooseSaveName()
     return chosen;
 }
 
-void LoadListIntoGrid(const console::WindowServices& window, QTableWidget* grid, const std::string& path)
+void LoadListIntoGrid(const console::WindowServices& window, QTableWidget* grid,
+                      const std::string& path)
 {
     const std::vector<std::string> lines = vr52lq::ReadTextLines(path);
     if (lines.empty()) {

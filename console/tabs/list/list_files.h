@@ -26,7 +26,8 @@ std::optional<QString> ChooseSaveName();
 // Takes a tag list file into the grid (the grid is expected empty): a file
 // without any line or with a wrong header is reported in a message box and
 // leaves the grid as it is; records after the grid's last row are left out.
-void LoadListIntoGrid(const console::WindowServices& window, QTableWidget* grid, const std::string& path);
+void LoadListIntoGrid(const console::WindowServices& window, QTableWidget* grid,
+                      const std::string& path);
 
 // The file's lines for the grid's records. A cell holding a character that
 // Windows-1252 cannot carry is reported (row and character) and gives no

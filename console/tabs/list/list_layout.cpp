@@ -178,10 +178,12 @@ void ListTab::ConnectHandlers()
     using console::WindowServices;
     QObject::connect(c_.sgCAD, &QTableWidget::cellClicked, c_.sgCAD,
                      [this] { WindowServices::RunGuarded([this] { sgCADClick(); }); });
-    for (auto [button, handler] : {std::pair{c_.Button15, &ListTab::Button15Click}, {c_.Button16, &ListTab::Button16Click},
-                                   {c_.Button18, &ListTab::Button18Click}, {c_.Button19, &ListTab::Button19Click},
-                                   {c_.Button20, &ListTab::Button20Click}, {c_.Button21, &ListTab::Button21Click},
-                                   {c_.Button22, &ListTab::Button22Click}, {c_.Button25, &ListTab::Button25Click}})
+    using L = ListTab;
+    for (auto [button, handler] :
+         {std::pair{c_.Button15, &L::Button15Click}, {c_.Button16, &L::Button16Click},
+          {c_.Button18, &L::Button18Click},          {c_.Button19, &L::Button19Click},
+          {c_.Button20, &L::Button20Click},          {c_.Button21, &L::Button21Click},
+          {c_.Button22, &L::Button22Click},          {c_.Button25, &L::Button25Click}})
         WindowServices::Connect(button, [this, handler] { (this->*handler)(); });
 }
 

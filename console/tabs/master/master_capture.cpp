@@ -32,19 +32,20 @@ MasterTab::MasterTab(QWidget* sheet, MasterControls& controls, WindowServices& w
 {
     BuildLayout(sheet);
     capture_ = std::make_unique<console::Loop>(
-        window, console::LoopSettings{
-                    .button = c_.btCAP,
-                    .startCaption = kStartCaptureCaption,
-                    .stopCaption = kStopCaptureCaption,
-                    .running = &captureRunning,
-                    .timer = timer1,
-                    .openFailureText = msg::kOpenFailNaoFoiPossivel,
-                    .prepare = [this] { vr52lq::BaudRate = c_.rbPROT1->isChecked() ? kStandardProtocolBaud : kNormalBaud; },
-                    .unprepare = [] { vr52lq::BaudRate = kNormalBaud; },
-                    .started = [this] { Started(); },
-                    .tick = [this] { CaptureOnce(); },
-                    .ended = [this] { Ended(); },
-                });
+        window,
+        console::LoopSettings{
+            .button = c_.btCAP,
+            .startCaption = kStartCaptureCaption,
+            .stopCaption = kStopCaptureCaption,
+            .running = &captureRunning,
+            .timer = timer1,
+            .openFailureText = msg::kOpenFailNaoFoiPossivel,
+            .prepare = [this] { vr52lq::BaudRate = c_.rbPROT1->isChecked() ? kStandardProtocolBaud : kNormalBaud; },
+            .unprepare = [] { vr52lq::BaudRate = kNormalBaud; },
+            .started = [this] { Started(); },
+            .tick = [this] { CaptureOnce(); },
+            .ended = [this] { Ended(); },
+        });
 }
 
 void MasterTab::btCAPClick()

@@ -35,11 +35,15 @@ void SlaveTab::cbMTRClick()
 // A one-byte setting typed in hexadecimal: only the low byte is sent.
 void SlaveTab::WriteHexSetting(QLineEdit* edit, bool (*command)(uint8_t, uint8_t&))
 {
-    RunAction(window_, {.busy = true,
-                        .timed = true,
-                        .log = c_.Memo1,
-                        .operation = [edit, command](uint8_t& err) { return DoneOrByERR(command(vr52lq::HexByte(EditBytes(edit)), err)); },
-                        .onDone = [this] { WindowServices::AddLine(c_.Memo1, msg::kWriteDone); }});
+    RunAction(window_,
+              {.busy = true,
+               .timed = true,
+               .log = c_.Memo1,
+               .operation =
+                   [edit, command](uint8_t& err) {
+                       return DoneOrByERR(command(vr52lq::HexByte(EditBytes(edit)), err));
+                   },
+               .onDone = [this] { WindowServices::AddLine(c_.Memo1, msg::kWriteDone); }});
 }
 
 // A one-byte setting read back: logged after `prefix` and shown in its edit.
@@ -50,11 +54,12 @@ void SlaveTab::ReadHexSetting(const char* prefix, QLineEdit* edit, bool (*comman
                         .timed = true,
                         .log = c_.Memo1,
                         .operation = [&](uint8_t& err) { return DoneOrByERR(command(value, err)); },
-                        .onDone = [&] {
-            const std::string digits = vr52lq::ByteToHex(value);
-            WindowServices::AddLine(c_.Memo1, prefix + digits);
-            edit->setText(QString::fromStdString(digits));
-        }});
+                        .onDone =
+                            [&] {
+                                const std::string digits = vr52lq::ByteToHex(value);
+                                WindowServices::AddLine(c_.Memo1, prefix + digits);
+                                edit->setText(QString::fromStdString(digits));
+                            }});
 }
 
 void SlaveTab::Button2Click()
@@ -67,8 +72,8 @@ void SlaveTab::Button2Click()
 
 void SlaveTab::Button3Click()
 {
-    RunAction(window_, {.log = c_.Memo1,
-                        .operation = [](uint8_t& err) { return DoneOrByERR(vr52lq::CmdSetRelay(true, err)); }});
+    RunAction(window_,
+              {.log = c_.Memo1, .operation = [](uint8_t& err) { return DoneOrByERR(vr52lq::CmdSetRelay(true, err)); }});
 }
 
 void SlaveTab::Button4Click()
@@ -79,11 +84,9 @@ void SlaveTab::Button4Click()
 
 void SlaveTab::Button5Click()
 {
-    RunAction(window_, {.busy = true,
-                        .log = c_.Memo1,
-                        .operation = [this](uint8_t& err) {
-            return DoneOrByERR(vr52lq::CmdPulseRelay(vr52lq::StrToInt(EditBytes(c_.Edit1)), err));
-        }});
+    RunAction(window_, {.busy = true, .log = c_.Memo1, .operation = [this](uint8_t& err) {
+                            return DoneOrByERR(vr52lq::CmdPulseRelay(vr52lq::StrToInt(EditBytes(c_.Edit1)), err));
+                        }});
 }
 
 void SlaveTab::Button1Click()
@@ -93,43 +96,52 @@ void SlaveTab::Button1Click()
     RunAction(window_, {.busy = true,
                         .timed = true,
                         .log = c_.Memo1,
-                        .operation = [&](uint8_t& err) { return DoneOrByERR(vr52lq::CmdReadTag(c_.cbE1->isChecked(), text, value, err)); },
+                        .operation =
+                            [&](uint8_t& err) {
+                                return DoneOrByERR(vr52lq::CmdReadTag(c_.cbE1->isChecked(), text, value, err));
+                            },
                         .onDone = [&] { WindowServices::AddLine(c_.Memo1, vr52lq::ReadTagLine(text, value)); }});
 }
 
 void SlaveTab::Button6Click()
 {
     bool e1 = false, e2 = false, e3 = false, relay = false;
-    RunAction(window_, {.busy = true,
-                        .timed = true,
-                        .log = c_.Memo1,
-                        .operation = [&](uint8_t& err) { return DoneOrByERR(vr52lq::CmdReadInputs(e1, e2, e3, relay, err)); },
-                        .onDone = [&] {
-            for (const std::string& line : vr52lq::InputLines(e1, e2, e3, relay))
-                WindowServices::AddLine(c_.Memo1, line);
-        }});
+    RunAction(window_,
+              {.busy = true,
+               .timed = true,
+               .log = c_.Memo1,
+               .operation = [&](uint8_t& err) { return DoneOrByERR(vr52lq::CmdReadInputs(e1, e2, e3, relay, err)); },
+               .onDone =
+                   [&] {
+                       for (const std::string& line : vr52lq::InputLines(e1, e2, e3, relay))
+                           WindowServices::AddLine(c_.Memo1, line);
+                   }});
 }
 
 void SlaveTab::Button8Click()
 {
-    RunAction(window_, {.busy = true,
-                        .timed = true,
-                        .log = c_.Memo1,
-                        .operation = [this](uint8_t& err) { return DoneOrByERR(vr52lq::CmdWriteSerialNumber(EditBytes(c_.Edit3), err)); },
-                        .onDone = [this] { WindowServices::AddLine(c_.Memo1, msg::kWriteDone); }});
+    RunAction(window_,
+              {.busy = true,
+               .timed = true,
+               .log = c_.Memo1,
+               .operation =
+                   [this](uint8_t& err) { return DoneOrByERR(vr52lq::CmdWriteSerialNumber(EditBytes(c_.Edit3), err)); },
+               .onDone = [this] { WindowServices::AddLine(c_.Memo1, msg::kWriteDone); }});
 }
 
 void SlaveTab::Button9Click()
 {
     std::string serial;
-    RunAction(window_, {.busy = true,
-                        .timed = true,
-                        .log = c_.Memo1,
-                        .operation = [&](uint8_t& err) { return DoneOrByERR(vr52lq::CmdReadSerialNumber(serial, err)); },
-                        .onDone = [&] {
-            WindowServices::AddLine(c_.Memo1, msg::kReadDone + serial); // decimal digits
-            c_.Edit3->setText(FromWin1252(serial));
-        }});
+    RunAction(window_,
+              {.busy = true,
+               .timed = true,
+               .log = c_.Memo1,
+               .operation = [&](uint8_t& err) { return DoneOrByERR(vr52lq::CmdReadSerialNumber(serial, err)); },
+               .onDone =
+                   [&] {
+                       WindowServices::AddLine(c_.Memo1, msg::kReadDone + serial); // decimal digits
+                       c_.Edit3->setText(FromWin1252(serial));
+                   }});
 }
 
 void SlaveTab::Button7Click()
@@ -155,11 +167,12 @@ void SlaveTab::Button12Click()
 void SlaveTab::Button13Click()
 {
     const uint8_t protocol = vr52lq::ProtocolByte(c_.cbPROT->currentIndex(), c_.cbENV->isChecked());
-    RunAction(window_, {.busy = true,
-                        .timed = true,
-                        .log = c_.Memo1,
-                        .operation = [protocol](uint8_t& err) { return DoneOrByERR(vr52lq::CmdWriteProtocol(protocol, err)); },
-                        .onDone = [this] { WindowServices::AddLine(c_.Memo1, msg::kWriteDone); }});
+    RunAction(window_,
+              {.busy = true,
+               .timed = true,
+               .log = c_.Memo1,
+               .operation = [protocol](uint8_t& err) { return DoneOrByERR(vr52lq::CmdWriteProtocol(protocol, err)); },
+               .onDone = [this] { WindowServices::AddLine(c_.Memo1, msg::kWriteDone); }});
 }
 
 void SlaveTab::Button14Click()
@@ -169,13 +182,14 @@ void SlaveTab::Button14Click()
                         .timed = true,
                         .log = c_.Memo1,
                         .operation = [&](uint8_t& err) { return DoneOrByERR(vr52lq::CmdReadProtocol(protocol, err)); },
-                        .onDone = [&] {
-            WindowServices::AddLine(c_.Memo1, msg::kReadDoneHex + vr52lq::ByteToHex(protocol));
-            const vr52lq::ProtocolChoice choice = vr52lq::SplitProtocolByte(protocol);
-            c_.cbENV->setChecked(choice.sendAlways);
-            // A protocol this window does not know leaves the list as it was,
-            // so that a later write does not send a number nobody chose.
-            if (choice.index < c_.cbPROT->count())
-                c_.cbPROT->setCurrentIndex(choice.index);
-        }});
+                        .onDone =
+                            [&] {
+                                WindowServices::AddLine(c_.Memo1, msg::kReadDoneHex + vr52lq::ByteToHex(protocol));
+                                const vr52lq::ProtocolChoice choice = vr52lq::SplitProtocolByte(protocol);
+                                c_.cbENV->setChecked(choice.sendAlways);
+                                // A protocol this window does not know leaves the list as it was,
+                                // so that a later write does not send a number nobody chose.
+                                if (choice.index < c_.cbPROT->count())
+                                    c_.cbPROT->setCurrentIndex(choice.index);
+                            }});
 }

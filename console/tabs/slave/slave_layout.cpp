@@ -148,21 +148,22 @@ void SlaveTab::BuildLayout(QWidget* tab)
     auto* page = new QHBoxLayout(tab);
     page->addLayout(left);
     page->addWidget(c_.Memo1, 1);
-
 }
 
 void SlaveTab::ConnectHandlers()
 {
-    QObject::connect(c_.cbMTR, &QCheckBox::toggled, c_.cbMTR, [this] { WindowServices::RunGuarded([this] { cbMTRClick(); }); });
-    for (auto [button, handler] : {std::pair{c_.Button1, &SlaveTab::Button1Click}, {c_.Button2, &SlaveTab::Button2Click},
-                                   {c_.Button3, &SlaveTab::Button3Click}, {c_.Button4, &SlaveTab::Button4Click},
-                                   {c_.Button5, &SlaveTab::Button5Click}, {c_.Button6, &SlaveTab::Button6Click},
-                                   {c_.Button7, &SlaveTab::Button7Click}, {c_.Button8, &SlaveTab::Button8Click},
-                                   {c_.Button9, &SlaveTab::Button9Click}, {c_.Button10, &SlaveTab::Button10Click},
-                                   {c_.Button11, &SlaveTab::Button11Click}, {c_.Button12, &SlaveTab::Button12Click},
-                                   {c_.Button13, &SlaveTab::Button13Click}, {c_.Button14, &SlaveTab::Button14Click},
-                                   {c_.Button17, &SlaveTab::Button17Click}, {c_.Button23, &SlaveTab::Button23Click},
-                                   {c_.Button26, &SlaveTab::Button26Click}, {c_.Button32, &SlaveTab::Button32Click},
-                                   {c_.Button33, &SlaveTab::Button33Click}, {c_.Button34, &SlaveTab::Button34Click}})
+    QObject::connect(c_.cbMTR, &QCheckBox::toggled, c_.cbMTR,
+                     [this] { WindowServices::RunGuarded([this] { cbMTRClick(); }); });
+    using S = SlaveTab;
+    for (auto [button, handler] :
+         {std::pair{c_.Button1, &S::Button1Click}, {c_.Button2, &S::Button2Click}, {c_.Button3, &S::Button3Click},
+          {c_.Button4, &S::Button4Click},          {c_.Button5, &S::Button5Click}, {c_.Button6, &S::Button6Click},
+          {c_.Button7, &S::Button7Click},          {c_.Button8, &S::Button8Click}, {c_.Button9, &S::Button9Click},
+          {c_.Button10, &S::Button10Click},        {c_.Button11, &S::Button11Click},
+          {c_.Button12, &S::Button12Click},        {c_.Button13, &S::Button13Click},
+          {c_.Button14, &S::Button14Click},        {c_.Button17, &S::Button17Click},
+          {c_.Button23, &S::Button23Click},        {c_.Button26, &S::Button26Click},
+          {c_.Button32, &S::Button32Click},        {c_.Button33, &S::Button33Click},
+          {c_.Button34, &S::Button34Click}})
         WindowServices::Connect(button, [this, handler] { (this->*handler)(); });
 }

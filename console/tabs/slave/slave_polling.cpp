@@ -17,8 +17,8 @@
 namespace msg = vr52lq::msg;
 using console::WindowServices;
 
-SlaveTab::SlaveTab(QWidget* sheet, SlaveControls& controls, WindowServices& window, bool& slavePolling,
-                   QTimer* timer4, TShape* activity)
+SlaveTab::SlaveTab(QWidget* sheet, SlaveControls& controls, WindowServices& window, bool& slavePolling, QTimer* timer4,
+                   TShape* activity)
     : c_(controls), window_(window), activity_(activity)
 {
     BuildLayout(sheet);
