@@ -10,7 +10,7 @@
 #include "conversion_error.h"
 #include "decimal_text.h"
 #include "messages.h"
-#include "page_write_test.h"
+#include "page_write_steps.h"
 #include "serial_numbering.h"
 
 namespace vr52lq::cli {
