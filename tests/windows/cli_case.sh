@@ -37,7 +37,40 @@ write_list() {
     done
 }
 
+# Every other command once, as the Linux table runs them: a write, then the
+# read that shows it came through the reader. ARGUMENTS|TEXT THE TOOL PRINTS
+# (none: the command prints nothing and only its exit status counts)
+COMMANDS=(
+    "write-facility FF|Gravação concluída!"
+    "read-facility|Leitura concluída: \$FF"
+    "write-serial 123456|Gravação concluída!"
+    "read-serial|Leitura concluída!: 123456"
+    "write-timeout 200|Tempo gravado com sucesso!!"
+    "read-timeout|Tempo: 200"
+    "write-supply-delay 1500|Delay gravado!!"
+    "read-supply-delay|Tempo de delay: 1500 ms"
+    "write-relay-time 1000|Tempo = 1000 ms."
+    "write-protocol 2 --send-always|Gravação concluída!"
+    "read-protocol|VR52LQ com confirmação + Enviar o tempo todo"
+    "read-head|Leitura concluída!: \$80"
+    "read-inputs|RELÉ: 0"
+    "read-tag|Hexa: 0012345678 - Decimal: 305419896"
+    "relay on|"
+    "pulse-relay 200|"
+    "active-tag --antenna 0 --time 0 --instruction 2 --bits 12|Comunicação OK!! TEMPO: "
+    "serial-number 07 15|TAG lido!!"
+    "page-test --steps 2 --interval 100|Gravação ok: 2"
+)
+
 case "$case" in
+commands)
+    for entry in "${COMMANDS[@]}"; do
+        read -r -a args <<<"${entry%%|*}"
+        run --port "$port" "${args[@]}"
+        expect_status 0 $? "${args[*]}"
+        [ -z "${entry#*|}" ] || expect_text "${entry#*|}" out.txt "${args[*]}"
+    done
+    ;;
 beep)
     run --trace=raw --port "$port" beep
     expect_status 0 $? beep
