@@ -8,8 +8,11 @@ JOBS="$(nproc 2>/dev/null || echo 2)"
 
 # Debian packages the program needs to build and run.
 RUN_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins fonts-dejavu-core)
-# And what the tests need on top.
-TEST_PACKAGES=(googletest libgtest-dev)
+# What building and checking the Debian package needs (dpkg-shlibdeps finds
+# its dependencies, file tells CPack which files are programs).
+PACKAGE_PACKAGES=(dpkg-dev file desktop-file-utils appstream)
+# And what the tests need on top (one test checks the package).
+TEST_PACKAGES=(googletest libgtest-dev "${PACKAGE_PACKAGES[@]}")
 
 install_missing() {
     local missing=()
