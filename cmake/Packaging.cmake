@@ -33,11 +33,11 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
+# The summary above is the first line; CPack indents these as Debian wants.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "terminal de teste e configuração do leitor de tags VR52LQ
- A janela (vr52lq) testa e configura um leitor de tags de radiofrequência
- VR52LQ numa porta serial. Vem com a ferramenta de linha de comando
- vr52lq-cli e com o leitor simulado vr52lq-sim.")
+    "A janela (vr52lq) testa e configura um leitor de tags de radiofrequência
+VR52LQ numa porta serial. Vem com a ferramenta de linha de comando
+vr52lq-cli e com o leitor simulado vr52lq-sim.")
 # The libraries come from what the programs link; the window also needs Qt's
 # platform plugins, which no program links directly.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -18,6 +18,7 @@
 namespace vr52lq {
 namespace {
 constexpr std::string_view kGroup = "portas";
+constexpr std::string_view kGroupLine = "[portas]";
 
 std::string_view trimmed(std::string_view text)
 {
@@ -125,7 +126,7 @@ std::string unescaped(std::string_view raw)
 std::string escaped(const std::string& device)
 {
     const bool plain = device.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
-                                                "0123456789/._:+-#%~") == std::string::npos;
+                                                "0123456789/._:+-~") == std::string::npos;
     if (plain)
         return device;
     std::string out = "\"";
@@ -176,7 +177,7 @@ void setLine(std::vector<std::string>& lines, const std::string& key, const std:
             return;
         if (!lines.empty() && !trimmed(lines.back()).empty())
             lines.emplace_back();
-        lines.push_back("[" + std::string(kGroup) + "]");
+        lines.emplace_back(kGroupLine);
         lines.push_back(line);
         return;
     }
