@@ -1,5 +1,4 @@
 // vr52lq-cli: the window's reader operations from a shell, one per run.
-#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <optional>
@@ -8,15 +7,14 @@
 
 #include "cli_command.h"
 #include "cli_help.h"
+#include "cli_trace.h"
 #include "conversion_error.h"
 #include "decimal_text.h"
 #include "frame_exchange.h"
-#include "hex_text.h"
 #include "input_conversions.h"
 #include "port_bindings.h"
 #include "port_names.h"
 #include "serial_link.h"
-#include "trace.h"
 
 namespace vr52lq::cli {
 namespace {
@@ -24,7 +22,7 @@ namespace {
 struct Options {
     std::optional<int32_t> port;
     std::string device;
-    bool trace = false;
+    TraceForm trace = TraceForm::Off;
     bool verbose = false;
     bool help = false;
     bool version = false;
@@ -36,7 +34,8 @@ std::vector<Command> allCommands()
 {
     std::vector<Command> all;
     for (auto group :
-         {ReaderCommands, CaptureCommands, ListCommands, ActiveTagCommands, ProductionCommands, PortCommands})
+         {ReaderCommands, CaptureCommands, MonitorCommands, ListCommands, ActiveTagCommands, ProductionCommands,
+          PortCommands})
         for (auto& command : group())
             all.push_back(std::move(command));
     return all;
@@ -71,7 +70,9 @@ bool setFlag(const std::string& arg, Options& options)
     if (arg == "--master-link")
         MasterLink = true;
     else if (arg == "--trace")
-        options.trace = true;
+        options.trace = TraceForm::Decoded;
+    else if (arg == "--trace=raw")
+        options.trace = TraceForm::Raw;
     else if (arg == "--verbose")
         options.verbose = true;
     else if (arg == "--help" || arg == "-h")
@@ -115,21 +116,6 @@ std::string parseOptions(int argc, char** argv, Options& options)
     options.command = argv[i];
     options.args.assign(argv + i + 1, argv + argc);
     return {};
-}
-
-// "<ms since start> TX|RX <bytes>" for every block that moved.
-void traceToStderr()
-{
-    const auto start = std::chrono::steady_clock::now();
-    SetTraceSink([start](const TraceEvent& event) {
-        if ((event.kind != TraceKind::Write && event.kind != TraceKind::Read) || event.bytes.empty())
-            return;
-        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(event.when - start).count();
-        std::string line = std::to_string(ms) + (event.kind == TraceKind::Write ? " TX" : " RX");
-        for (uint8_t byte : event.bytes)
-            line += " " + ByteToHex(byte);
-        PrintError(line);
-    });
 }
 
 // "beep: concluído (COM 1, /dev/ttyUSB0)" for a command that printed nothing.
@@ -178,8 +164,7 @@ int run(int argc, char** argv)
     if (!options.device.empty())
         SetPortDevice(1, options.device);
     SelectPort(options.port.value_or(1));
-    if (options.trace)
-        traceToStderr();
+    TraceToStderr(options.trace);
     for (const auto& command : commands)
         if (command.name == options.command)
             return runCommand(command, options.args, options.verbose);

@@ -6,6 +6,7 @@
 
 #include "serial_link.h"
 #include "tick_count.h"
+#include "trace.h"
 
 namespace vr52lq {
 
@@ -79,11 +80,14 @@ bool SendFrame(uint8_t& err)
     const std::vector<uint8_t> frame = buildRequestFrame();
     if (MasterLink && !AddressHandshake()) {
         err = kErrHandshake;
+        TraceFailure(err);
         return false;
     }
     int32_t written = 0;
     const bool ok = WritePort(frame.data(), static_cast<int32_t>(frame.size()), written);
     err = ok ? kErrNone : kErrWrite;
+    if (!ok)
+        TraceFailure(err);
     return ok;
 }
 
@@ -107,6 +111,8 @@ bool ReceiveReply(uint8_t& err)
         err = code;
         if (code == kErrNoReply && static_cast<uint32_t>(GetTickCount() - start) <= kHeaderRetryMs)
             continue;
+        if (code != kErrNone)
+            TraceFailure(code);
         return code == kErrNone;
     }
 }

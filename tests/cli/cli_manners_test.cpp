@@ -33,7 +33,7 @@ TEST(CliManners, HelpGoesToStdoutAndNamesEveryOptionCommandAndExitCode)
     }
     const std::string text = run({"--help"}).out;
     for (const char* word : {"--port N", "--device CAMINHO", "--head HH", "--master-link", "--baud VELOCIDADE",
-                             "--trace", "--verbose", "--version", "beep", "read-tag", "capture", "upload-list",
+                             "--trace", "--trace=raw", "--verbose", "--version", "beep", "read-tag", "capture", "monitor", "upload-list",
                              "download-list", "active-tag", "serial-number", "page-test", "list-ports", "bind-port",
                              "unbind-port", "VR52LQ_COMn", "silêncio", "\n  0 ", "\n  1 ", "\n  2 ", "\n  64 "})
         EXPECT_NE(text.find(word), std::string::npos) << word;
