@@ -91,7 +91,7 @@ std::string parseOptions(int argc, char** argv, Options& options)
     int i = 1;
     for (; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg.rfind("--", 0) != 0 && arg != "-h")
+        if (arg.size() < 2 || arg[0] != '-')
             break;
         if (takesValue(arg)) {
             if (i + 1 == argc)

@@ -1,7 +1,9 @@
 #include "port_settings_file.h"
 
+#ifndef _WIN32
 #include <pwd.h>
 #include <unistd.h>
+#endif
 
 #include <cctype>
 #include <cstdlib>
@@ -138,6 +140,7 @@ std::string escaped(const std::string& device)
     return out + "\"";
 }
 
+#ifndef _WIN32
 std::string homeFolder()
 {
     if (const char* home = std::getenv("HOME"); home && *home)
@@ -146,6 +149,7 @@ std::string homeFolder()
         return entry->pw_dir;
     return ".";
 }
+#endif
 
 std::vector<std::string> linesOf(const std::string& file)
 {
@@ -204,10 +208,16 @@ void setLine(std::vector<std::string>& lines, const std::string& key, const std:
 
 std::string PortSettingsPath()
 {
+#ifdef _WIN32
+    // Where the settings object keeps a user's INI files on Windows.
+    const char* appData = std::getenv("APPDATA");
+    return std::string(appData && *appData ? appData : ".") + "/vr52lq/vr52lq.ini";
+#else
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
     // The base directory specification ignores a relative XDG_CONFIG_HOME.
     const std::string base = xdg && xdg[0] == '/' ? std::string(xdg) : homeFolder() + "/.config";
     return base + "/vr52lq/vr52lq.ini";
+#endif
 }
 
 std::map<int, std::string> ReadPortBindings(const std::string& file)

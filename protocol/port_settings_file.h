@@ -12,7 +12,9 @@ namespace vr52lq {
 //
 // Other groups and keys in the file belong to the window and are kept as they are.
 
-// $XDG_CONFIG_HOME/vr52lq/vr52lq.ini, else $HOME/.config/vr52lq/vr52lq.ini.
+// $XDG_CONFIG_HOME/vr52lq/vr52lq.ini, else $HOME/.config/vr52lq/vr52lq.ini
+// (%APPDATA%\vr52lq\vr52lq.ini on Windows): where QSettings(IniFormat,
+// UserScope, "vr52lq", "vr52lq") keeps it.
 std::string PortSettingsPath();
 
 // The bindings in `file`, by COM number. An absent or unreadable file holds

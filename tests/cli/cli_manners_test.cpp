@@ -57,6 +57,7 @@ TEST(CliManners, AUsageErrorIsOneLineNamingTheFault)
         {{}, "falta o comando"},
         {{"--frobnicate", "beep"}, "opção desconhecida: --frobnicate"},
         {{"--port"}, "falta o valor de --port"},
+        {{"-x", "beep"}, "opção desconhecida: -x"},
         {{"--port", "x", "beep"}, "--port: 'x'"},
         {{"--port", "0", "beep"}, "--port deve ser 1 ou mais"},
         {{"--port", "1", "--device", "/dev/null", "beep"}, "--port ou --device"},
