@@ -54,6 +54,8 @@ const std::map<std::string, std::string>& commandSummaries()
         {"active-tag", "envia uma instrução a um tag ativo pelo rádio do leitor"},
         {"serial-number", "grava o número de série de fábrica de um tag ativo e o confere"},
         {"page-test", "teste de gravação de página de um tag ativo, K passos"},
+        {"production-log", "mostra o registro de produção dos números de série gravados"},
+        {"next-free", "mostra o próximo número livre da semana no registro de produção"},
         {"list-ports", "mostra o dispositivo de cada porta COM e os dispositivos seriais presentes"},
         {"bind-port", "liga a porta COM N a um dispositivo, para a janela e para --port N"},
         {"unbind-port", "desfaz a ligação salva da porta COM N (volta a /dev/ttyS<N-1>)"},

@@ -33,9 +33,8 @@ struct Options {
 std::vector<Command> allCommands()
 {
     std::vector<Command> all;
-    for (auto group :
-         {ReaderCommands, CaptureCommands, MonitorCommands, ListCommands, ActiveTagCommands, ProductionCommands,
-          PortCommands})
+    for (auto group : {ReaderCommands, CaptureCommands, MonitorCommands, ListCommands, ActiveTagCommands,
+                       ProductionCommands, ProductionLogCommands, PortCommands})
         for (auto& command : group())
             all.push_back(std::move(command));
     return all;

@@ -7,12 +7,14 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 JOBS="$(nproc 2>/dev/null || echo 2)"
 
 # Debian packages the program needs to build and run.
-RUN_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins fonts-dejavu-core)
+# SQLite keeps the production record; libpq lets it live on a shared server.
+RUN_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins fonts-dejavu-core libsqlite3-dev libpq-dev)
 # What building and checking the Debian package needs (dpkg-shlibdeps finds
 # its dependencies, file tells CPack which files are programs).
 PACKAGE_PACKAGES=(dpkg-dev file desktop-file-utils appstream)
-# And what the tests need on top (one test checks the package).
-TEST_PACKAGES=(googletest libgtest-dev "${PACKAGE_PACKAGES[@]}")
+# And what the tests need on top (postgresql: a server the record tests start
+# themselves; one test checks the package).
+TEST_PACKAGES=(googletest libgtest-dev postgresql "${PACKAGE_PACKAGES[@]}")
 
 install_missing() {
     local missing=()
