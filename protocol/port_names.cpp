@@ -4,6 +4,8 @@
 #include <map>
 #include <string>
 
+#include "serial_platform.h"
+
 namespace vr52lq {
 namespace {
 std::map<int, std::string>& mappedPorts()
@@ -41,12 +43,12 @@ PortDevice DeviceForPort(int number)
         return {env, PortSource::Environment};
     if (auto it = savedPorts().find(number); it != savedPorts().end())
         return {it->second, PortSource::Saved};
-    return {"/dev/ttyS" + std::to_string(number - 1), PortSource::Default};
+    return {platform::DefaultDevicePath(number), PortSource::Default};
 }
 
 std::string DevicePathForName(const std::string& name)
 {
-    if (name.find('/') != std::string::npos)
+    if (name.find_first_of("/\\") != std::string::npos)
         return name;
     const int number = comNumber(name);
     if (number <= 0)

@@ -9,7 +9,7 @@ enum class PortSource {
     Program,     // SetPortDevice: the command-line tool's --device, the tests
     Environment, // VR52LQ_COMn
     Saved,       // the technician's saved binding (SetSavedPortDevices)
-    Default,     // /dev/ttyS<n-1>
+    Default,     // the platform's own device: /dev/ttyS<n-1>; \\.\COMn on Windows
 };
 
 struct PortDevice {
@@ -22,7 +22,7 @@ PortDevice DeviceForPort(int number);
 
 // Turns a port name into a device path.
 //  - "COMn": DeviceForPort(n).path.
-//  - a name holding '/' is a path and is used as it stands.
+//  - a name holding '/' or '\' is a path and is used as it stands.
 std::string DevicePathForName(const std::string& name);
 
 // Maps port number `number` to `path` for the rest of the run (the command-line

@@ -1,10 +1,5 @@
 #include "port_settings_file.h"
 
-#ifndef _WIN32
-#include <pwd.h>
-#include <unistd.h>
-#endif
-
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +8,7 @@
 #include <vector>
 
 #include "file_error.h"
+#include "file_platform.h"
 #include "messages.h"
 #include "text_file.h"
 #include "win1252.h"
@@ -140,17 +136,6 @@ std::string escaped(const std::string& device)
     return out + "\"";
 }
 
-#ifndef _WIN32
-std::string homeFolder()
-{
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return home;
-    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir)
-        return entry->pw_dir;
-    return ".";
-}
-#endif
-
 std::vector<std::string> linesOf(const std::string& file)
 {
     if (!FileExists(file))
@@ -215,7 +200,8 @@ std::string PortSettingsPath()
 #else
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
     // The base directory specification ignores a relative XDG_CONFIG_HOME.
-    const std::string base = xdg && xdg[0] == '/' ? std::string(xdg) : homeFolder() + "/.config";
+    const std::string home = platform::UserFolder();
+    const std::string base = xdg && xdg[0] == '/' ? std::string(xdg) : (home.empty() ? "." : home) + "/.config";
     return base + "/vr52lq/vr52lq.ini";
 #endif
 }
