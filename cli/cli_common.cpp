@@ -7,6 +7,8 @@
 namespace vr52lq::cli {
 namespace {
 int32_t selectedPort = 1;
+bool printed = false;
+bool opened = false;
 }
 
 // Flushed at once: a capture runs until it is stopped, and whoever reads its
@@ -16,6 +18,7 @@ void PrintLine(const std::string& utf8)
     std::fputs(utf8.c_str(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
+    printed = true;
 }
 
 void PrintError(const std::string& utf8)
@@ -33,7 +36,8 @@ int CommFailure(uint8_t err)
 
 int UsageFailure(const std::string& name, const std::string& usage)
 {
-    PrintError("Uso: vr52lq-cli [opções] " + name + (usage.empty() ? "" : " " + usage));
+    PrintError("vr52lq-cli: argumentos inválidos para " + name + ". Uso: vr52lq-cli [opções] " + name
+               + (usage.empty() ? "" : " " + usage) + " (veja --help)");
     return kUsage;
 }
 
@@ -50,9 +54,19 @@ int32_t SelectedPort()
 bool OpenSelectedPort()
 {
     if (OpenPortByNumber(selectedPort))
-        return true;
+        return opened = true;
     PrintError(LastPortError());
     return false;
+}
+
+bool PrintedAnything()
+{
+    return printed;
+}
+
+bool PortWasOpened()
+{
+    return opened;
 }
 
 } // namespace vr52lq::cli
