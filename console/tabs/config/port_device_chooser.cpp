@@ -98,6 +98,10 @@ void ConfigTab::cbDEVChange()
 {
     const int number = ChosenPort();
     const std::string device = c_.cbDEV->currentText().trimmed().toStdString();
+    // The combo box also reports the text it is left showing once Enter is
+    // handled: the device in force, which is nothing to bind.
+    if (device == vr52lq::DeviceForPort(number).path)
+        return;
     const std::string refusal = device.empty() ? std::string{} : vr52lq::PortDeviceRefusal(device);
     ShowPortDevice();
     if (!refusal.empty())
