@@ -36,9 +36,12 @@ ConfigTab::ConfigTab(QWidget* sheet, ConfigControls& controls, int32_t& portNumb
     grid->addWidget(c_.Label3, 0, 0);
     grid->addWidget(c_.cbSER, 0, 1);
     grid->addWidget(c_.lbDEV, 1, 0);
-    grid->addWidget(c_.cbDEV, 1, 1, 1, 3);
-    grid->addWidget(c_.btATU, 1, 4);
-    grid->addWidget(c_.lbORIG, 2, 1, 1, 4);
+    // The device's long names take a column of their own, so that the
+    // version row keeps its buttons' width.
+    grid->addWidget(c_.cbDEV, 1, 1, 1, 4);
+    grid->addWidget(c_.btATU, 1, 5);
+    grid->addWidget(c_.lbORIG, 2, 1, 1, 5);
+    grid->setColumnStretch(4, 1);
     grid->addWidget(c_.Label9, 3, 0);
     grid->addWidget(c_.cbCAB, 3, 1);
     grid->addWidget(c_.Label17, 4, 0);
