@@ -1,10 +1,10 @@
 // capture: listens to a reader in master mode and prints one line per tag,
 // answering each frame in the confirming protocol, until K frames or Ctrl+C.
-#include <csignal>
 #include <optional>
 
 #include "captured_tag.h"
 #include "cli_command.h"
+#include "cli_interrupt.h"
 #include "decimal_text.h"
 #include "messages.h"
 #include "reader_commands.h"
@@ -14,13 +14,6 @@
 namespace vr52lq::cli {
 namespace {
 const char* const kCaptureUsage = "--protocol 0|1|2 [--frames K] [--answer ack|relay|beep]";
-
-volatile std::sig_atomic_t stopRequested = 0;
-
-extern "C" void requestStop(int)
-{
-    stopRequested = 1;
-}
 
 enum class Answer { Acknowledge, Relay, Beep };
 
@@ -74,32 +67,6 @@ void confirm(Answer answer)
     }
 }
 
-// Ctrl+C only sets a flag: the loop ends after the read under way (at most
-// the first-byte limit on a silent line) and closes the port itself.
-class StopOnInterrupt {
-public:
-    StopOnInterrupt()
-    {
-        stopRequested = 0;
-        struct sigaction action {};
-        action.sa_handler = requestStop;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, &previous_);
-        sigaction(SIGTERM, &action, &previousTerm_);
-    }
-    ~StopOnInterrupt()
-    {
-        sigaction(SIGINT, &previous_, nullptr);
-        sigaction(SIGTERM, &previousTerm_, nullptr);
-    }
-    StopOnInterrupt(const StopOnInterrupt&) = delete;
-    StopOnInterrupt& operator=(const StopOnInterrupt&) = delete;
-
-private:
-    struct sigaction previous_ {};
-    struct sigaction previousTerm_ {};
-};
-
 int capture(const std::vector<std::string>& args)
 {
     const auto parsed = parseCapture(args);
@@ -115,7 +82,9 @@ int capture(const std::vector<std::string>& args)
     PrintLine(SpeedLine(BaudRate));
     PrintLine(msg::kCapturing);
     int captured = 0;
-    while (!stopRequested && (parsed->frames == 0 || captured < parsed->frames)) {
+    // Ctrl+C ends the loop after the read under way (at most the first-byte
+    // limit on a silent line); a device that went away ends it at once.
+    while (!StopOnInterrupt::Requested() && !PortHungUp() && (parsed->frames == 0 || captured < parsed->frames)) {
         std::string frame, tag;
         int32_t value = 0;
         uint8_t err = 0;
@@ -129,7 +98,7 @@ int capture(const std::vector<std::string>& args)
     ClosePortIfOpen();
     BaudRate = 19200;
     PrintLine(msg::kCaptureEnded);
-    return kOk;
+    return PortHungUp() ? kFailed : kOk;
 }
 } // namespace
 

@@ -112,6 +112,13 @@ int uploadList(const std::vector<std::string>& args)
         ProgressBar bar;
         done = UploadTagList(parsed->address, parsed->file, err);
     }
+    // A file refused before anything was sent is input the window would
+    // refuse too, not a failure of the reader.
+    if (!done && !LastListRefusal().empty()) {
+        PrintError(msg::kFileInvalid);
+        PrintError(LastListRefusal());
+        return kUsage;
+    }
     if (!done) {
         PrintError(msg::kTransferFailed);
         return kFailed;

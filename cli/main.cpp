@@ -56,7 +56,8 @@ bool parseOptions(int argc, char** argv, Options& options)
         if (arg.rfind("--", 0) != 0)
             break;
         const bool takesValue = arg == "--port" || arg == "--device" || arg == "--head" || arg == "--baud";
-        if (takesValue && i + 1 == argc)
+        // An empty value (a script's unset variable) never falls back to a default.
+        if (takesValue && (i + 1 == argc || argv[i + 1][0] == '\0'))
             return false;
         if (arg == "--port")
             options.port = StrToInt(argv[++i]);
@@ -107,6 +108,11 @@ int runCommand(const Command& command, const std::vector<std::string>& args)
         code = kUsage;
     }
     ClosePortIfOpen();
+    // The operation failed with its own words; this names the device that went.
+    if (PortHungUp()) {
+        PrintError(LastPortError());
+        code = code == kOk ? kFailed : code;
+    }
     return code;
 }
 
@@ -137,10 +143,11 @@ int run(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    int code = vr52lq::cli::kFailed;
     try {
-        return vr52lq::cli::run(argc, argv);
+        code = vr52lq::cli::run(argc, argv);
     } catch (const std::exception& e) {
         vr52lq::cli::PrintError(e.what());
-        return vr52lq::cli::kFailed;
     }
+    return vr52lq::cli::FinishOutput(code);
 }
