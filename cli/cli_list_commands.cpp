@@ -10,7 +10,6 @@
 #include "file_error.h"
 #include "messages.h"
 #include "tag_list_transfer.h"
-#include "text_file.h"
 
 namespace vr52lq::cli {
 namespace {
@@ -102,10 +101,6 @@ int uploadList(const std::vector<std::string>& args)
     const auto parsed = parseUpload(args);
     if (!parsed)
         return UsageFailure("upload-list", kUploadUsage);
-    if (!FileExists(parsed->file)) {
-        PrintError(msg::kFileInvalid);
-        return kUsage;
-    }
     uint8_t err = 0;
     bool done = false;
     {
