@@ -10,6 +10,8 @@ JOBS="$(nproc 2>/dev/null || echo 2)"
 RUN_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins fonts-dejavu-core)
 # And what the tests need on top.
 TEST_PACKAGES=(googletest libgtest-dev)
+# And what scripts/fuzz needs (the ordinary build replays the corpus without them).
+FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 
 install_missing() {
     local missing=()
