@@ -30,6 +30,6 @@ public:
     static std::function<void(vr52sim::SimulatedReader&)> AfterRequests(std::size_t n);
 
 private:
+    Clock::time_point killedAt_{}; // before thread_: set up before the thread may write it
     std::thread thread_;
-    Clock::time_point killedAt_{};
 };
