@@ -4,12 +4,13 @@
 
 #include "captured_tag.h"
 #include "cli_command.h"
-#include "cli_interrupt.h"
+#include "cli_trace.h"
 #include "decimal_text.h"
 #include "messages.h"
 #include "reader_commands.h"
 #include "report_lines.h"
 #include "serial_link.h"
+#include "stop_on_interrupt.h"
 
 namespace vr52lq::cli {
 namespace {
@@ -78,7 +79,10 @@ int capture(const std::vector<std::string>& args)
         BaudRate = 19200;
         return kNoPort;
     }
+    // Ctrl+C ends the loop after the read under way (at most the first-byte
+    // limit on a silent line).
     StopOnInterrupt interrupts;
+    TraceCaptureProtocol(protocol);
     PrintLine(SpeedLine(BaudRate));
     PrintLine(msg::kCapturing);
     int captured = 0;

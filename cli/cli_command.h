@@ -23,6 +23,7 @@ struct Command {
 
 std::vector<Command> ReaderCommands();     // cli_reader_commands.cpp
 std::vector<Command> CaptureCommands();    // cli_capture_commands.cpp
+std::vector<Command> MonitorCommands();    // cli_monitor_command.cpp
 std::vector<Command> ListCommands();       // cli_list_commands.cpp
 std::vector<Command> ActiveTagCommands();  // cli_active_tag_commands.cpp
 std::vector<Command> ProductionCommands(); // cli_production_commands.cpp

@@ -1,44 +1,12 @@
 #include "cli_interrupt.h"
 
 #include <algorithm>
-#include <csignal>
 
 #include "serial_link.h"
+#include "stop_on_interrupt.h"
 #include "tick_count.h"
 
 namespace vr52lq::cli {
-namespace {
-volatile std::sig_atomic_t stopRequested = 0;
-
-struct sigaction previousInt {};
-struct sigaction previousTerm {};
-
-extern "C" void requestStop(int)
-{
-    stopRequested = 1;
-}
-} // namespace
-
-StopOnInterrupt::StopOnInterrupt()
-{
-    stopRequested = 0;
-    struct sigaction action {};
-    action.sa_handler = requestStop;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, &previousInt);
-    sigaction(SIGTERM, &action, &previousTerm);
-}
-
-StopOnInterrupt::~StopOnInterrupt()
-{
-    sigaction(SIGINT, &previousInt, nullptr);
-    sigaction(SIGTERM, &previousTerm, nullptr);
-}
-
-bool StopOnInterrupt::Requested()
-{
-    return stopRequested != 0;
-}
 
 void PauseBetweenSteps(uint32_t ms)
 {
@@ -48,7 +16,7 @@ void PauseBetweenSteps(uint32_t ms)
     const uint32_t start = GetTickCount();
     for (;;) {
         const uint32_t elapsed = GetTickCount() - start;
-        if (elapsed >= ms || stopRequested || PortHungUp())
+        if (elapsed >= ms || StopOnInterrupt::Requested() || PortHungUp())
             return;
         PauseOnLine(std::min(kSliceMs, ms - elapsed));
     }

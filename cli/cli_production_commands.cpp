@@ -11,6 +11,7 @@
 #include "page_write_test.h"
 #include "serial_link.h"
 #include "serial_numbering.h"
+#include "stop_on_interrupt.h"
 
 namespace vr52lq::cli {
 namespace {

@@ -1,5 +1,4 @@
 // vr52lq-cli: the window's reader operations from a shell, one per run.
-#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <optional>
@@ -7,14 +6,13 @@
 #include <vector>
 
 #include "cli_command.h"
+#include "cli_trace.h"
 #include "conversion_error.h"
 #include "decimal_text.h"
 #include "frame_exchange.h"
-#include "hex_text.h"
 #include "input_conversions.h"
 #include "port_names.h"
 #include "serial_link.h"
-#include "trace.h"
 
 namespace vr52lq::cli {
 namespace {
@@ -22,7 +20,7 @@ namespace {
 struct Options {
     std::optional<int32_t> port;
     std::string device;
-    bool trace = false;
+    TraceForm trace = TraceForm::Off;
     std::string command;
     std::vector<std::string> args;
 };
@@ -30,7 +28,8 @@ struct Options {
 std::vector<Command> allCommands()
 {
     std::vector<Command> all;
-    for (auto group : {ReaderCommands, CaptureCommands, ListCommands, ActiveTagCommands, ProductionCommands})
+    for (auto group :
+         {ReaderCommands, CaptureCommands, MonitorCommands, ListCommands, ActiveTagCommands, ProductionCommands})
         for (auto& command : group())
             all.push_back(std::move(command));
     return all;
@@ -39,7 +38,7 @@ std::vector<Command> allCommands()
 int printUsage(const std::vector<Command>& commands)
 {
     PrintError("Uso: vr52lq-cli [--port N | --device CAMINHO] [--head HH] [--master-link] [--baud VELOCIDADE] "
-               "[--trace] COMANDO ARGUMENTOS...");
+               "[--trace | --trace=raw] COMANDO ARGUMENTOS...");
     PrintError("Comandos:");
     for (const auto& command : commands)
         PrintError("  " + command.name + (command.usage.empty() ? "" : " " + command.usage));
@@ -70,7 +69,9 @@ bool parseOptions(int argc, char** argv, Options& options)
         else if (arg == "--master-link")
             MasterLink = true;
         else if (arg == "--trace")
-            options.trace = true;
+            options.trace = TraceForm::Decoded;
+        else if (arg == "--trace=raw")
+            options.trace = TraceForm::Raw;
         else
             return false;
     }
@@ -79,21 +80,6 @@ bool parseOptions(int argc, char** argv, Options& options)
     options.command = argv[i];
     options.args.assign(argv + i + 1, argv + argc);
     return true;
-}
-
-// "<ms since start> TX|RX <bytes>" for every block that moved.
-void traceToStderr()
-{
-    const auto start = std::chrono::steady_clock::now();
-    SetTraceSink([start](const TraceEvent& event) {
-        if ((event.kind != TraceKind::Write && event.kind != TraceKind::Read) || event.bytes.empty())
-            return;
-        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(event.when - start).count();
-        std::string line = std::to_string(ms) + (event.kind == TraceKind::Write ? " TX" : " RX");
-        for (uint8_t byte : event.bytes)
-            line += " " + ByteToHex(byte);
-        PrintError(line);
-    });
 }
 
 int runCommand(const Command& command, const std::vector<std::string>& args)
@@ -130,8 +116,7 @@ int run(int argc, char** argv)
     if (!options.device.empty())
         SetPortDevice(1, options.device);
     SelectPort(options.port.value_or(1));
-    if (options.trace)
-        traceToStderr();
+    TraceToStderr(options.trace);
     for (const auto& command : commands)
         if (command.name == options.command)
             return runCommand(command, options.args);

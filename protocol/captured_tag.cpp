@@ -4,6 +4,7 @@
 #include "hex_text.h"
 #include "serial_link.h"
 #include "tick_count.h"
+#include "trace.h"
 
 namespace vr52lq {
 namespace {
@@ -70,6 +71,7 @@ bool ReadCapturedTag(uint8_t protocol, std::string& frameText, std::string& tagT
     const int32_t n = CapturedFrameLength(protocol) - 1;
     if (!waitForTail(n) || !ReadPort(n, &ReplyBuffer[0], read)) {
         err = kErrBadFrame;
+        TraceFailure(err);
         return false;
     }
     frameText.assign(1, static_cast<char>(STX));

@@ -6,6 +6,7 @@
 #include "protocol_state.h"
 #include "serial_link.h"
 #include "tick_count.h"
+#include "trace.h"
 
 namespace vr52lq {
 
@@ -68,11 +69,14 @@ bool SendFrame(uint8_t& err)
     const std::vector<uint8_t> frame = BuildRequestFrame(HeadAddress, CommandBlock);
     if (MasterLink && !AddressHandshake()) {
         err = kErrHandshake;
+        TraceFailure(err);
         return noteOutcome(false);
     }
     int32_t written = 0;
     const bool ok = WritePort(frame.data(), static_cast<int32_t>(frame.size()), written);
     err = ok ? kErrNone : kErrWrite;
+    if (!ok)
+        TraceFailure(err);
     return noteOutcome(ok);
 }
 
@@ -97,6 +101,8 @@ bool ReceiveReply(uint8_t& err)
         // A device that went away will send no header however long we ask.
         if (code == kErrNoReply && !PortHungUp() && static_cast<uint32_t>(GetTickCount() - start) <= kHeaderRetryMs)
             continue;
+        if (code != kErrNone)
+            TraceFailure(code);
         return noteOutcome(code == kErrNone);
     }
 }

@@ -27,4 +27,10 @@ void Trace(TraceEvent event)
         sink()(event);
 }
 
+void TraceFailure(uint8_t err)
+{
+    if (sink())
+        sink()({TraceKind::Failure, std::chrono::steady_clock::now(), {}, {}, false, err});
+}
+
 } // namespace vr52lq

@@ -20,9 +20,9 @@ protected:
     }
 };
 
-TEST_F(Cli, BeepSendsTheFrameAndTracesIt)
+TEST_F(Cli, BeepSendsTheFrameAndTracesItRaw)
 {
-    const CliResult run = cli({"--trace", "beep"});
+    const CliResult run = cli({"--trace=raw", "beep"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(sim().beeps(), 1);

@@ -1,0 +1,23 @@
+#pragma once
+#include <csignal>
+
+// Commands that run until stopped (capture, monitor): Ctrl+C or SIGTERM only
+// sets a flag while one of these is alive; the command's loop looks at it
+// between waits, ends by itself and closes the port.
+namespace vr52lq::cli {
+
+class StopOnInterrupt {
+public:
+    StopOnInterrupt();
+    ~StopOnInterrupt();
+    StopOnInterrupt(const StopOnInterrupt&) = delete;
+    StopOnInterrupt& operator=(const StopOnInterrupt&) = delete;
+
+    static bool Requested();
+
+private:
+    struct sigaction previous_ {};
+    struct sigaction previousTerm_ {};
+};
+
+} // namespace vr52lq::cli
