@@ -27,6 +27,7 @@ std::vector<Command> MonitorCommands();    // cli_monitor_command.cpp
 std::vector<Command> ListCommands();       // cli_list_commands.cpp
 std::vector<Command> ActiveTagCommands();  // cli_active_tag_commands.cpp
 std::vector<Command> ProductionCommands(); // cli_production_commands.cpp
+std::vector<Command> ProductionLogCommands(); // cli_production_log.cpp
 
 // Shared by the groups.
 void PrintLine(const std::string& utf8);              // stdout
@@ -36,6 +37,7 @@ int FinishOutput(int code);
 void PrintError(const std::string& utf8);             // stderr
 int CommFailure(uint8_t err);                         // "Erro de comunicação!! byERR = XX", exit 1
 int UsageFailure(const std::string& name, const std::string& usage); // "Uso: ..." on stderr, exit 64
+int CurrentYear(); // local time; serial numbers carry its last two digits
 
 // The port chosen on the command line (--port, or 1 with --device), for the
 // commands that open it themselves.

@@ -5,20 +5,24 @@
 
 #include "cli_command.h"
 #include "cli_interrupt.h"
+#include "cli_serial_record.h"
 #include "conversion_error.h"
 #include "decimal_text.h"
 #include "messages.h"
-#include "page_write_test.h"
+#include "page_write_steps.h"
 #include "serial_link.h"
 #include "serial_numbering.h"
 #include "stop_on_interrupt.h"
 
 namespace vr52lq::cli {
 namespace {
-const char* const kSerialUsage = "SEMANA NÚMERO  (o ano é o atual)";
+const char* const kSerialUsage =
+    "[--allow-repeat] [--station NOME] SEMANA NÚMERO  (o ano é o atual; cada gravação fica no registro de produção)";
 const char* const kPageTestUsage = "--steps K [--interval MS]  (MS entre passos; 2000 como na janela)";
 
-int currentYear()
+} // namespace
+
+int CurrentYear()
 {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -26,21 +30,41 @@ int currentYear()
     return local.tm_year + 1900;
 }
 
+namespace {
+
+// Options before the week and the number; nullopt on anything else.
+std::optional<SerialWriteArgs> parseSerialNumber(const std::vector<std::string>& args)
+{
+    SerialWriteArgs parsed;
+    std::size_t i = 0;
+    for (; i < args.size() && args[i].starts_with("--"); ++i) {
+        if (args[i] == "--allow-repeat")
+            parsed.allowRepeat = true;
+        else if (args[i] == "--station" && i + 1 < args.size() && !args[i + 1].empty())
+            parsed.station = args[++i];
+        else
+            return std::nullopt;
+    }
+    if (args.size() - i != 2)
+        return std::nullopt;
+    parsed.week = args[i];
+    parsed.number = args[i + 1];
+    parsed.year = CurrentYear();
+    return parsed;
+}
+
 int serialNumber(const std::vector<std::string>& args)
 {
-    if (args.size() != 2)
+    auto parsed = parseSerialNumber(args);
+    if (!parsed)
         return UsageFailure("serial-number", kSerialUsage);
-    int32_t serial = 0;
     try {
-        serial = StrToInt(SerialNumberText(args[0], currentYear(), args[1]));
+        parsed->serial = StrToInt(SerialNumberText(parsed->week, parsed->year, parsed->number));
     } catch (const ConversionError&) {
         PrintError(msg::kFunctionError);
         return kUsage;
     }
-    const SerialWriteReport report = WriteAndVerifySerialNumber(serial);
-    for (const std::string& line : report.lines)
-        PrintLine(line);
-    return report.outcome == SerialWriteOutcome::Verified ? kOk : kFailed;
+    return WriteSerialNumberWithRecord(*parsed);
 }
 
 struct PageTestArgs {

@@ -10,6 +10,7 @@
 #include "reader_commands.h"
 #include "report_lines.h"
 #include "serial_number_command.h"
+#include "setting_reports.h"
 #include "tick_count.h"
 
 namespace vr52lq::cli {
@@ -40,14 +41,14 @@ int silent(const std::function<bool(uint8_t&)>& operation)
     return operation(err) ? kOk : CommFailure(err);
 }
 
-// Handlers that report a failure with a fixed line instead of byERR.
-int fixedLines(bool done, const Lines& success, const char* failure)
+// The settings that report a failure with a fixed text instead of byERR.
+int printReport(const SettingReport& report)
 {
-    if (!done) {
-        PrintError(failure);
+    if (!report.done) {
+        PrintError(report.failure);
         return kFailed;
     }
-    for (const auto& line : success)
+    for (const auto& line : report.lines)
         PrintLine(line);
     return kOk;
 }
@@ -183,18 +184,13 @@ int writeRelayTime(const Args& args)
     if (!OpenSelectedPort())
         return kNoPort;
     uint8_t err = 0;
-    const bool done = CmdWriteRelayTime(static_cast<uint8_t>(count), err);
-    return fixedLines(done,
-                      {msg::kRelayTimeWritten,
-                       msg::kRelayTimeLinePrefix + std::to_string(count * 250) + msg::kRelayTimeLineSuffix},
-                      msg::kRelayTimeFailed);
+    return printReport(WriteRelayTimeReport(count, err));
 }
 
 int readTimeout(const Args&)
 {
     uint8_t err = 0, seconds = 0;
-    const bool done = CmdReadReadTimeout(seconds, err);
-    return fixedLines(done, {msg::kTimeLinePrefix + std::to_string(seconds)}, msg::kTimeoutReadFailed);
+    return printReport(ReadReadTimeoutReport(seconds, err));
 }
 
 int writeTimeout(const Args& args)
@@ -205,16 +201,14 @@ int writeTimeout(const Args& args)
     if (!OpenSelectedPort())
         return kNoPort;
     uint8_t err = 0;
-    const bool done = CmdWriteReadTimeout(static_cast<uint8_t>(seconds), err);
-    return fixedLines(done, {msg::kTimeoutWritten}, msg::kTimeoutWriteFailed);
+    return printReport(WriteReadTimeoutReport(seconds, err));
 }
 
 int readSupplyDelay(const Args&)
 {
-    uint8_t err = 0, units = 0;
-    const bool done = CmdReadSupplyDelay(units, err);
-    return fixedLines(done, {msg::kDelayLinePrefix + std::to_string(units * 100) + msg::kDelayLineSuffix},
-                      msg::kDelayReadFailed);
+    uint8_t err = 0;
+    int32_t ms = 0;
+    return printReport(ReadSupplyDelayReport(ms, err));
 }
 
 // A text that is not a number is invalid data here, as in the window.
@@ -232,8 +226,7 @@ int writeSupplyDelay(const Args& args)
     if (!OpenSelectedPort())
         return kNoPort;
     uint8_t err = 0;
-    const bool done = CmdWriteSupplyDelay(static_cast<uint8_t>(SupplyDelayCount(ms)), err);
-    return fixedLines(done, {msg::kDelayWritten}, msg::kDelayWriteFailed);
+    return printReport(WriteSupplyDelayReport(ms, err));
 }
 
 // Checks the argument count before the command runs.

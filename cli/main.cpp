@@ -28,8 +28,8 @@ struct Options {
 std::vector<Command> allCommands()
 {
     std::vector<Command> all;
-    for (auto group :
-         {ReaderCommands, CaptureCommands, MonitorCommands, ListCommands, ActiveTagCommands, ProductionCommands})
+    for (auto group : {ReaderCommands, CaptureCommands, MonitorCommands, ListCommands, ActiveTagCommands,
+                       ProductionCommands, ProductionLogCommands})
         for (auto& command : group())
             all.push_back(std::move(command));
     return all;

@@ -63,7 +63,8 @@ SerialWriteOutcome readBack(const std::string& written, SerialWriteReport& repor
         report.lines.push_back(msg::kTagError);
         return SerialWriteOutcome::ReadBackRefused;
     }
-    const bool same = idText(read.answer) == written;
+    report.readBack = idText(read.answer);
+    const bool same = report.readBack == written;
     report.lines.push_back(same ? msg::kTagRead : msg::kInvalidWrite);
     return same ? SerialWriteOutcome::Verified : SerialWriteOutcome::Mismatch;
 }
@@ -115,6 +116,7 @@ SerialWriteReport WriteAndVerifySerialNumber(int32_t serial)
     } else {
         report.lines.push_back(msg::kTagWritten);
         written = idText(write.answer);
+        report.written = written;
         std::this_thread::sleep_for(kStoreTime);
         report.outcome = readBack(written, report);
     }

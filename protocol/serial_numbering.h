@@ -39,6 +39,8 @@ struct SerialWriteReport {
     SerialWriteOutcome outcome = SerialWriteOutcome::WriteFailed;
     std::vector<std::string> lines; // UTF-8, in the order they are logged
     uint8_t err = 0;                // byERR of the last exchange
+    std::string written;            // W, "00.07.FE.E1"; empty when nothing was written
+    std::string readBack;           // R, formatted like W; empty when nothing was read
 };
 
 // With the port open: writes the factory ID (instruction 1, 60 bits), waits

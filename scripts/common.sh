@@ -7,9 +7,10 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 JOBS="$(nproc 2>/dev/null || echo 2)"
 
 # Debian packages the program needs to build and run.
-RUN_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins fonts-dejavu-core)
-# And what the tests need on top.
-TEST_PACKAGES=(googletest libgtest-dev)
+# SQLite keeps the production record; libpq lets it live on a shared server.
+RUN_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins fonts-dejavu-core libsqlite3-dev libpq-dev)
+# And what the tests need on top (postgresql: a server the record tests start themselves).
+TEST_PACKAGES=(googletest libgtest-dev postgresql)
 # And what scripts/fuzz needs (the ordinary build replays the corpus without them).
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 

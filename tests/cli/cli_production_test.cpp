@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <sstream>
 #include <string>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "cli_fixture.h"
+#include "temp_folder.h"
 
 using Lines = std::vector<std::string>;
 
@@ -38,6 +40,15 @@ std::string twoDigitYear()
 
 class CliProduction : public CliFixture {
 protected:
+    // Every write goes into the production record: a fresh one per test, never
+    // the user's own.
+    void SetUp() override
+    {
+        CliFixture::SetUp();
+        ::setenv("VR52LQ_RECORD_PATH", record_.path("registro.sqlite").c_str(), 1);
+        ::unsetenv("VR52LQ_RECORD_URL");
+    }
+
     CliRun cli(std::vector<std::string> args)
     {
         CliResult run = CliFixture::cli(std::move(args));
@@ -45,6 +56,8 @@ protected:
     }
 
     void setTag(const vr52sim::ActiveTagState& tag) { sim().setActiveTag(tag); }
+
+    TempFolder record_;
 };
 
 } // namespace

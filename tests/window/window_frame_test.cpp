@@ -9,9 +9,11 @@
 #include <QTimer>
 
 #include "form_fixture.h"
+#include "action.h"
 #include "frame_exchange.h"
 #include "tick_count.h"
 #include "trace.h"
+#include "window_services.h"
 
 using vr52sim::Fault;
 
@@ -122,7 +124,7 @@ void WindowFrameTest::choicesSurviveMessageBoxesAndShowingAgain()
         if (QWidget* box = QApplication::activeModalWidget())
             box->close();
     });
-    form().ShowMessage(QStringLiteral("ok"));
+    form().Window().ShowMessage(QStringLiteral("ok"));
     form().hide();
     form().show();
 
@@ -184,12 +186,13 @@ void WindowFrameTest::timingLineSurvivesCounterWrap()
     vr52lq::SetTickOffsetForTesting(0);
     const uint32_t offset = 0xFFFFFF00u - vr52lq::GetTickCount();
     vr52lq::SetTickOffsetForTesting(offset);
-    const TForm1::Action timed{nullptr, TForm1::OpenFailure::Silent, false, true, form().Memo1};
-    const bool ok = form().RunAction(timed, [offset](uint8_t& err) {
-        vr52lq::SetTickOffsetForTesting(offset + 512);
-        err = 0;
-        return true;
-    });
+    const bool ok = console::RunAction(form().Window(), {.timed = true,
+                                                         .log = form().Memo1,
+                                                         .operation = [offset](uint8_t& err) {
+                                                             vr52lq::SetTickOffsetForTesting(offset + 512);
+                                                             err = 0;
+                                                             return console::Outcome::Done;
+                                                         }});
     QVERIFY(ok);
     const QString line = FormFixture::lines(form().Memo1).last();
     QVERIFY2(line.startsWith("Tempo: ") && line.endsWith(" mS"), qPrintable(line));

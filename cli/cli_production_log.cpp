@@ -1,0 +1,127 @@
+// production-log and next-free: reading the production record of serial
+// numbering. Neither touches the port.
+#include <cstdio>
+#include <optional>
+
+#include "cli_command.h"
+#include "cli_serial_record.h"
+#include "decimal_text.h"
+
+#if VR52LQ_HAVE_RECORD
+#include "production_record.h"
+#include "record_csv.h"
+#include "record_error.h"
+#endif
+
+namespace vr52lq::cli {
+namespace {
+const char* const kLogUsage = "[--since AAAA-MM-DD] [--serial N] [--last N] [--csv]  (--csv: Windows-1252, \";\")";
+const char* const kNextFreeUsage = "SEMANA  (o próximo número livre no registro, no ano atual)";
+
+#if VR52LQ_HAVE_RECORD
+struct LogArgs {
+    record::RecordFilter filter;
+    bool csv = false;
+};
+
+bool isDate(const std::string& text)
+{
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-')
+        return false;
+    for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+    return true;
+}
+
+// Throws ConversionError for a number that does not convert.
+std::optional<LogArgs> parseLog(const std::vector<std::string>& args)
+{
+    LogArgs parsed;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const bool hasValue = i + 1 < args.size();
+        if (args[i] == "--csv")
+            parsed.csv = true;
+        else if (args[i] == "--since" && hasValue && isDate(args[i + 1]))
+            parsed.filter.since = args[++i];
+        else if (args[i] == "--serial" && hasValue)
+            parsed.filter.serial = StrToInt(args[++i]);
+        else if (args[i] == "--last" && hasValue)
+            parsed.filter.limit = StrToInt(args[++i]);
+        else
+            return std::nullopt;
+    }
+    if (parsed.filter.limit && *parsed.filter.limit < 1)
+        return std::nullopt;
+    return parsed;
+}
+
+// CSV goes out as the file would hold it, for a redirect into a .csv.
+void printCsv(const std::vector<record::RecordEntry>& entries)
+{
+    for (const std::string& line : record::RecordCsvLines(entries))
+        std::fputs((line + "\r\n").c_str(), stdout);
+}
+
+void printList(const std::vector<record::RecordEntry>& entries)
+{
+    auto joined = [](const std::vector<std::string>& fields) {
+        std::string line;
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            line += (i > 0 ? " | " : "") + fields[i];
+        return line;
+    };
+    PrintLine(joined(record::RecordFieldNames()));
+    for (const auto& entry : entries)
+        PrintLine(joined(record::RecordFields(entry)));
+}
+
+int productionLog(const std::vector<std::string>& args)
+{
+    const auto parsed = parseLog(args);
+    if (!parsed)
+        return UsageFailure("production-log", kLogUsage);
+    try {
+        record::ProductionRecord productionRecord(record::RecordSettingsFromEnvironment());
+        const auto entries = productionRecord.Latest(parsed->filter);
+        parsed->csv ? printCsv(entries) : printList(entries);
+        return kOk;
+    } catch (const record::RecordError& e) {
+        PrintError(e.what());
+        return kFailed;
+    }
+}
+
+int nextFree(const std::vector<std::string>& args)
+{
+    if (args.size() != 1)
+        return UsageFailure("next-free", kNextFreeUsage);
+    try {
+        record::ProductionRecord productionRecord(record::RecordSettingsFromEnvironment());
+        PrintLine(productionRecord.NextFreeNumber(args[0], CurrentYear()));
+        return kOk;
+    } catch (const record::RecordError& e) {
+        PrintError(e.what());
+        return kFailed;
+    }
+}
+#else
+int unavailable(const std::vector<std::string>&)
+{
+    PrintError(kRecordUnavailable);
+    return kFailed;
+}
+const auto productionLog = unavailable;
+const auto nextFree = unavailable;
+#endif
+} // namespace
+
+std::vector<Command> ProductionLogCommands()
+{
+    return {
+        {"production-log", kLogUsage, productionLog, false},
+        {"next-free", kNextFreeUsage, nextFree, false},
+    };
+}
+
+} // namespace vr52lq::cli

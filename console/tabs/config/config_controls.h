@@ -1,0 +1,19 @@
+#pragma once
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The "Configurações" tab (TabSheet3): the port and head every action uses.
+// Handlers and layout: config_tab.cpp.
+struct ConfigControls {
+    QLabel* Label3 = nullptr;        // "Porta Serial"
+    QComboBox* cbSER = nullptr;      // "COM 1" .. "COM 8" -> cbSERChange
+    QLabel* Label9 = nullptr;        // "Cabeça"
+    QComboBox* cbCAB = nullptr;      // "Genérica", "$80" .. "$83" -> cbCABChange
+    QLabel* Label17 = nullptr;       // "Versão (xx.xx)"
+    QLineEdit* Edit9 = nullptr;      // "Edit9"
+    QPushButton* Button24 = nullptr; // "Grava": no handler
+    QPushButton* Button27 = nullptr; // "Lê": no handler
+};

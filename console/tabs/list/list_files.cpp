@@ -1,0 +1,119 @@
+#include "list_files.h"
+
+#include <QFile>
+#include <QTableWidget>
+
+#include "list_grid.h"
+#include "messages.h"
+#include "tag_list_file.h"
+#include "text_edge.h"
+#include "text_file.h"
+#include "ui_hooks.h"
+#include "window_services.h"
+#include "win1252.h"
+
+namespace list_tab {
+namespace {
+
+// The first character of `text` that has no Windows-1252 form.
+QString FirstUnsavableCharacter(const QString& text)
+{
+    std::string ignored;
+    for (char32_t code : text.toUcs4()) {
+        const QString character = QString::fromUcs4(&code, 1);
+        if (!console::ToWin1252Exactly(character, ignored))
+            return character;
+    }
+    return text; // not reached for text that failed as a whole
+}
+
+void ReportUnsavable(const console::WindowServices& window, int row, const QString& cell)
+{
+    using namespace vr52lq::msg;
+    window.ShowMessage(QString::fromUtf8(kUnsavableCharRow) + QString::number(row + 1) +
+                       QString::fromUtf8(kUnsavableCharInfix) + FirstUnsavableCharacter(cell) +
+                       QString::fromUtf8(kUnsavableCharSuffix));
+}
+
+} // namespace
+
+std::string LocalPath(const QString& name)
+{
+    return QFile::encodeName(name).toStdString();
+}
+
+QString DisplayPath(const std::string& path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+std::optional<std::string> ChooseExistingFile(const console::WindowServices& window, const char* missingText)
+{
+    const QString chosen = ui_hooks::openFileName();
+    if (chosen.isEmpty())
+        return std::nullopt;
+    console::WindowServices::ProcessMessages();
+    std::string path = LocalPath(chosen);
+    if (!vr52lq::FileExists(path)) {
+        window.ShowMessage(missingText);
+        return std::nullopt;
+    }
+    return path;
+}
+
+std::optional<QString> ChooseSaveName()
+{
+    const QString chosen = ui_hooks::saveFileName();
+    if (chosen.isEmpty())
+        return std::nullopt;
+    console::WindowServices::ProcessMessages();
+    return chosen;
+}
+
+void LoadListIntoGrid(const console::WindowServices& window, QTableWidget* grid,
+                      const std::string& path)
+{
+    const std::vector<std::string> lines = vr52lq::ReadTextLines(path);
+    if (lines.empty()) {
+        window.ShowMessage(vr52lq::msg::kFileEmpty);
+        return;
+    }
+    if (!vr52lq::IsTagListHeader(lines[0])) {
+        window.ShowMessage(vr52lq::msg::kFileIncompatible);
+        return;
+    }
+    const std::size_t records = std::min<std::size_t>(lines.size() - 1, static_cast<std::size_t>(grid->rowCount()));
+    for (std::size_t k = 0; k < records; ++k) {
+        const auto [tag, description] = vr52lq::GridLoadRow(lines[k + 1]);
+        const int row = static_cast<int>(k);
+        SetCellText(grid, row, kTagColumn, console::FromWin1252(tag));
+        SetCellText(grid, row, kDescriptionColumn, console::FromWin1252(description));
+    }
+}
+
+std::optional<std::vector<std::string>> ListLinesFromGrid(const console::WindowServices& window, const QTableWidget* grid)
+{
+    std::vector<std::string> lines{vr52lq::kTagListHeader};
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        if (RowIsFree(grid, row))
+            continue;
+        std::string cells[2];
+        for (int column : {kTagColumn, kDescriptionColumn}) {
+            const QString text = CellText(grid, row, column);
+            if (!console::ToWin1252Exactly(text, cells[column])) {
+                ReportUnsavable(window, row, text);
+                return std::nullopt;
+            }
+        }
+        lines.push_back(vr52lq::GridSaveLine(cells[kTagColumn], cells[kDescriptionColumn]));
+    }
+    return lines;
+}
+
+QString WithTxtExtension(const QString& name)
+{
+    static const QString kExtension = QStringLiteral(".txt");
+    return name.endsWith(kExtension, Qt::CaseInsensitive) ? name : name + kExtension;
+}
+
+} // namespace list_tab

@@ -1,0 +1,33 @@
+#pragma once
+#include "list_controls.h"
+
+class QTableWidget;
+class QWidget;
+
+namespace console {
+class WindowServices;
+}
+
+// The "Lista de Tags" tab: builds its controls on `sheet` and handles them.
+class ListTab {
+public:
+    ListTab(QWidget* sheet, ListControls& controls, console::WindowServices& window);
+
+    void sgCADClick();
+    void Button15Click();
+    void Button16Click();
+    void Button18Click();
+    void Button19Click();
+    void Button20Click();
+    void Button21Click();
+    void Button22Click();
+    void Button25Click();
+    void LIMPA_stGRID(QTableWidget* grid);
+
+private:
+    void BuildLayout(QWidget* sheet);
+    void ConnectHandlers();
+
+    ListControls& c_;
+    console::WindowServices& window_;
+};

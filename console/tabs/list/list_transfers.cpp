@@ -1,0 +1,112 @@
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+
+#include <algorithm>
+
+#include "action.h"
+#include "list_files.h"
+#include "messages.h"
+#include "reader_commands.h"
+#include "tag_list_transfer.h"
+#include "list_tab.h"
+#include "text_edge.h"
+#include "window_services.h"
+
+using namespace list_tab;
+
+namespace {
+
+constexpr std::size_t kTagTextTailStart = 4; // the last six of the ten characters
+constexpr std::size_t kTagTextTailLength = 6;
+
+// The transfers move ggAND for as long as this lives. The window is blocked
+// during a transfer, so the gauge is repainted at once rather than queued.
+class GaugeFollowsTransfer {
+public:
+    explicit GaugeFollowsTransfer(QProgressBar* gauge)
+    {
+        vr52lq::SetListProgress([gauge](int position, int maximum) {
+            // A list of no records is a finished transfer, not an unknown one
+            // (a range of 0..0 would turn the bar into a busy indicator).
+            if (maximum <= 0) {
+                gauge->setRange(0, 1);
+                gauge->setValue(1);
+            } else {
+                gauge->setRange(0, maximum);
+                gauge->setValue(std::clamp(position, 0, maximum));
+            }
+            gauge->repaint();
+        });
+    }
+    ~GaugeFollowsTransfer() { vr52lq::SetListProgress({}); }
+    GaugeFollowsTransfer(const GaugeFollowsTransfer&) = delete;
+    GaugeFollowsTransfer& operator=(const GaugeFollowsTransfer&) = delete;
+};
+
+// The list actions share their open failure and the hourglass.
+console::Action ListAction(std::function<console::Outcome(uint8_t& err)> operation, std::function<void()> onDone = {})
+{
+    return {.openFailureText = vr52lq::msg::kOpenFailPortaSerial,
+            .openFailure = console::OpenFailure::Box,
+            .busy = true,
+            .operation = std::move(operation),
+            .onDone = std::move(onDone)};
+}
+
+} // namespace
+
+void ListTab::Button15Click()
+{
+    std::string tagText;
+    RunAction(window_, ListAction(
+                           [&](uint8_t& err) {
+                               int32_t tagNumber = 0;
+                               return console::DoneOrByERR(vr52lq::CmdReadTag(false, tagText, tagNumber, err));
+                           },
+                           [&] {
+                               const std::string tail =
+                                   tagText.substr(std::min(kTagTextTailStart, tagText.size()), kTagTextTailLength);
+                               c_.Edit5->setText(console::FromWin1252(tail));
+                           }));
+}
+
+void ListTab::Button21Click()
+{
+    const auto chosen = ChooseSaveName();
+    if (!chosen)
+        return;
+    const std::string path = LocalPath(*chosen);
+    GaugeFollowsTransfer gauge(c_.ggAND);
+    const auto failed = [&] {
+        QString text = QString::fromUtf8(vr52lq::msg::kTransferFailed);
+        const std::string& partial = vr52lq::LastPartialListFile();
+        if (!partial.empty())
+            text += QLatin1Char('\n') + QString::fromUtf8(vr52lq::msg::kPartialListKept) + DisplayPath(partial);
+        window_.ShowMessage(text);
+    };
+    RunAction(window_, ListAction(
+                           [&](uint8_t& err) {
+                               if (vr52lq::DownloadTagList(path, err))
+                                   return console::Outcome::Done;
+                               failed();
+                               return console::Outcome::ReportedItself;
+                           },
+                           [&] {
+                               LIMPA_stGRID(c_.sgCAD);
+                               LoadListIntoGrid(window_, c_.sgCAD, path);
+                           }));
+}
+
+void ListTab::Button22Click()
+{
+    const auto path = ChooseExistingFile(window_, vr52lq::msg::kFileInvalid);
+    if (!path)
+        return;
+    GaugeFollowsTransfer gauge(c_.ggAND);
+    RunAction(window_, ListAction([&](uint8_t& err) {
+                  const bool written = vr52lq::UploadTagList(vr52lq::kDefaultListAddress, *path, err);
+                  window_.ShowMessage(written ? vr52lq::msg::kListWritten : vr52lq::msg::kTransferFailed);
+                  return console::Outcome::ReportedItself;
+              }));
+}

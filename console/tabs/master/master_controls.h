@@ -1,0 +1,25 @@
+#pragma once
+
+class QFrame;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class TShape;
+
+// The "Modo Master" tab (TabSheet2): the reader talks by itself and the
+// capture shows what it sends. Handlers: master_capture.cpp; layout and
+// rbPROT1Click in master_layout.cpp.
+struct MasterControls {
+    QPlainTextEdit* Memo2 = nullptr; // captured frames
+    QFrame* Panel1 = nullptr;        // bottom panel
+    QFrame* Panel3 = nullptr;        // protocol choice, disabled while capturing
+    QFrame* Panel2 = nullptr;        // answer choice
+    QRadioButton* rbPROT1 = nullptr; // "Protocolo Padrão" -> rbPROT1Click (all three)
+    QRadioButton* rbPROT2 = nullptr; // "Protocolo VR52LQ"
+    QRadioButton* rbPROT3 = nullptr; // "Protocolo VR52LQ com confirmação"
+    QRadioButton* rbCONF1 = nullptr; // "Confirmação simples"
+    QRadioButton* rbCONF2 = nullptr; // "Acionamento do relé"
+    QRadioButton* rbCONF3 = nullptr; // "Acionamento do beep"
+    TShape* spA = nullptr;           // activity indicator, also lit by slave polling
+    QPushButton* btCAP = nullptr;    // "Iniciar Captura" / "Finalizar Captura" -> btCAPClick (Timer1)
+};

@@ -1,0 +1,86 @@
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "master_captions.h"
+#include "master_tab.h"
+#include "tshape.h"
+#include "widget_factory.h"
+#include "window_services.h"
+
+using namespace console;
+
+namespace {
+QFrame* newPanel(QWidget* parent, const char* name, QFrame::Shape shape)
+{
+    auto* panel = Named(new QFrame(parent), name);
+    panel->setFrameShape(shape);
+    return panel;
+}
+} // namespace
+
+void MasterTab::BuildLayout(QWidget* tab)
+{
+    c_.Memo2 = Named(new QPlainTextEdit(tab), "Memo2");
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setPointSize(12);
+    c_.Memo2->setFont(fixed);
+
+    c_.Panel1 = newPanel(tab, "Panel1", QFrame::StyledPanel);
+    c_.Panel3 = newPanel(c_.Panel1, "Panel3", QFrame::NoFrame);
+    c_.rbPROT1 = NewRadioButton(c_.Panel3, "rbPROT1", "Protocolo Padrão");
+    c_.rbPROT2 = NewRadioButton(c_.Panel3, "rbPROT2", "Protocolo VR52LQ");
+    c_.rbPROT3 = NewRadioButton(c_.Panel3, "rbPROT3", "Protocolo VR52LQ com confirmação");
+    c_.rbPROT1->setChecked(true);
+    c_.Panel2 = newPanel(c_.Panel3, "Panel2", QFrame::NoFrame);
+    c_.rbCONF1 = NewRadioButton(c_.Panel2, "rbCONF1", "Confirmação simples");
+    c_.rbCONF2 = NewRadioButton(c_.Panel2, "rbCONF2", "Acionamento do relé");
+    c_.rbCONF3 = NewRadioButton(c_.Panel2, "rbCONF3", "Acionamento do beep");
+    c_.rbCONF2->setChecked(true);
+    c_.spA = Named(new TShape(Qt::green, c_.Panel1), "spA");
+    c_.spA->setVisible(false);
+    c_.btCAP = NewButton(c_.Panel1, "btCAP", kStartCaptureCaption);
+    c_.btCAP->setMinimumWidth(140);
+
+    auto* protocols = new QVBoxLayout;
+    for (QRadioButton* button : {c_.rbPROT1, c_.rbPROT2, c_.rbPROT3})
+        protocols->addWidget(button);
+    auto* answers = new QVBoxLayout(c_.Panel2);
+    answers->setContentsMargins(24, 0, 0, 0);
+    for (QRadioButton* button : {c_.rbCONF1, c_.rbCONF2, c_.rbCONF3})
+        answers->addWidget(button);
+    auto* choices = new QHBoxLayout(c_.Panel3);
+    choices->setContentsMargins(0, 0, 0, 0);
+    choices->addLayout(protocols);
+    choices->addWidget(c_.Panel2);
+
+    auto* bottom = new QHBoxLayout(c_.Panel1);
+    bottom->addWidget(c_.Panel3);
+    bottom->addStretch();
+    bottom->addWidget(c_.spA);
+    bottom->addSpacing(8);
+    bottom->addWidget(c_.btCAP);
+
+    auto* page = new QVBoxLayout(tab);
+    page->addWidget(c_.Memo2, 1);
+    page->addWidget(c_.Panel1);
+
+    console::WindowServices::Connect(c_.btCAP, [this] { btCAPClick(); });
+    for (QRadioButton* button : {c_.rbPROT1, c_.rbPROT2, c_.rbPROT3})
+        QObject::connect(button, &QRadioButton::toggled, button, [this](bool checked) {
+            if (checked)
+                console::WindowServices::RunGuarded([this] { rbPROT1Click(); });
+        });
+}
+
+void MasterTab::rbPROT1Click()
+{
+    // Only the confirming protocol is answered, so only it offers a choice.
+    const bool answered = c_.rbPROT3->isChecked();
+    for (QRadioButton* button : {c_.rbCONF1, c_.rbCONF2, c_.rbCONF3})
+        button->setEnabled(answered);
+}

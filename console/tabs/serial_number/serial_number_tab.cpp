@@ -1,0 +1,101 @@
+// The "Número de Série" tab: week, year and running number written into an
+// active tag's factory ID and read back.
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QValidator>
+
+#include "conversion_error.h"
+#include "decimal_text.h"
+#include "messages.h"
+#include "serial_numbering.h"
+#include "action.h"
+#include "text_edge.h"
+#include "serial_number_tab.h"
+#include "ui_hooks.h"
+#include "widget_factory.h"
+#include "window_services.h"
+
+using console::Named;
+
+namespace {
+// Limits what the technician types, not what "+1" writes: "999" steps to
+// "1000", and QLineEdit's own maximum length would cut that back to "100".
+class TypedLengthLimit : public QValidator {
+public:
+    TypedLengthLimit(int maximum, QObject* parent) : QValidator(parent), maximum_(maximum) {}
+    State validate(QString& text, int&) const override { return text.size() <= maximum_ ? Acceptable : Invalid; }
+
+private:
+    int maximum_;
+};
+} // namespace
+
+SerialNumberTab::SerialNumberTab(QWidget* sheet, SerialNumberControls& controls, console::WindowServices& window)
+    : c_(controls), window_(window)
+{
+    c_.Label32 = console::NewLabel(sheet, "Label32", "Semana");
+    c_.Edit11 = console::NewEdit(sheet, "Edit11", "00");
+    c_.Edit11->setValidator(new TypedLengthLimit(2, c_.Edit11));
+    c_.Label33 = console::NewLabel(sheet, "Label33", "Número");
+    c_.Edit12 = console::NewEdit(sheet, "Edit12", "001");
+    c_.Edit12->setValidator(new TypedLengthLimit(3, c_.Edit12));
+    c_.Button31 = console::NewButton(sheet, "Button31", "Gravar");
+    c_.Button36 = console::NewButton(sheet, "Button36", "+1");
+    c_.Button35 = console::NewButton(sheet, "Button35", "Apaga");
+    c_.Memo5 = Named(new QPlainTextEdit(sheet), "Memo5");
+    c_.Memo5->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    auto* grid = new QGridLayout(sheet);
+    grid->addWidget(c_.Label32, 0, 0);
+    grid->addWidget(c_.Edit11, 1, 0);
+    grid->addWidget(c_.Label33, 0, 1);
+    grid->addWidget(c_.Edit12, 1, 1);
+    grid->addWidget(c_.Button36, 1, 2);
+    grid->addWidget(c_.Button31, 2, 0);
+    grid->addWidget(c_.Button35, 2, 1);
+    grid->addWidget(c_.Memo5, 3, 0, 1, 4);
+    grid->setColumnStretch(3, 1);
+    grid->setRowStretch(3, 1);
+
+    console::WindowServices::Connect(c_.Button31, [this] { Button31Click(); });
+    console::WindowServices::Connect(c_.Button35, [this] { Button35Click(); });
+    console::WindowServices::Connect(c_.Button36, [this] { Button36Click(); });
+}
+
+void SerialNumberTab::Button31Click()
+{
+    const std::string text = vr52lq::SerialNumberText(console::EditBytes(c_.Edit11), ui_hooks::currentDate().year(),
+                                                      console::EditBytes(c_.Edit12));
+    int32_t serial = 0;
+    try {
+        serial = vr52lq::StrToInt(text);
+    } catch (const vr52lq::ConversionError&) {
+        window_.ShowMessage(vr52lq::msg::kFunctionError);
+        return;
+    }
+    RunAction(window_, {.openFailureText = vr52lq::msg::kOpenFailPortaSerial,
+                        .openFailure = console::OpenFailure::Box,
+                        .log = c_.Memo5,
+                        .operation = [&](uint8_t& err) {
+                            const vr52lq::SerialWriteReport written = vr52lq::WriteAndVerifySerialNumber(serial);
+                            err = written.err;
+                            // Every outcome, a failed exchange included, is told in lines.
+                            for (const std::string& line : written.lines)
+                                console::WindowServices::AddLine(c_.Memo5, line);
+                            return console::Outcome::ReportedItself;
+                        }});
+}
+
+void SerialNumberTab::Button36Click()
+{
+    // Text that is not a whole number goes to the error box and stays as typed.
+    c_.Edit12->setText(QString::fromStdString(vr52lq::NextRunningNumber(console::EditBytes(c_.Edit12))));
+}
+
+void SerialNumberTab::Button35Click()
+{
+    c_.Memo5->clear();
+}

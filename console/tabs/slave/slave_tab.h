@@ -1,0 +1,65 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "loop.h"
+#include "action.h"
+#include "slave_controls.h"
+
+class QTimer;
+class QWidget;
+class TShape;
+
+namespace console {
+class WindowServices;
+}
+namespace vr52lq {
+struct SettingReport;
+}
+
+// The "Modo Slave" tab: builds its controls on `sheet` and handles them.
+// Polling uses Timer4 and the activity indicator of the master tab.
+class SlaveTab {
+public:
+    SlaveTab(QWidget* sheet, SlaveControls& controls, console::WindowServices& window, bool& slavePolling,
+             QTimer* timer4, TShape* activity);
+
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void Button5Click();
+    void Button6Click();
+    void Button7Click();
+    void Button8Click();
+    void Button9Click();
+    void Button10Click();
+    void Button11Click();
+    void Button12Click();
+    void Button13Click();
+    void Button14Click();
+    void Button17Click();
+    void Button23Click();
+    void Button26Click();
+    void Button32Click();
+    void Button33Click();
+    void Button34Click();
+    void Timer4Timer();
+    void cbMTRClick();
+    void Abandon() { polling_->Abandon(); }
+
+private:
+    void BuildLayout(QWidget* sheet);
+    void ConnectHandlers();
+    void PollOnce();
+    void WriteHexSetting(QLineEdit* edit, bool (*command)(uint8_t, uint8_t&));
+    void ReadHexSetting(const char* prefix, QLineEdit* edit, bool (*command)(uint8_t&, uint8_t&));
+    bool Refused(const char* refusal) const;
+    console::Action SettingAction(const char* openFailureText) const;
+    console::Outcome LogReport(const vr52lq::SettingReport& report) const;
+
+    SlaveControls& c_;
+    console::WindowServices& window_;
+    TShape* activity_;
+    std::unique_ptr<console::Loop> polling_;
+};

@@ -1,0 +1,66 @@
+#include "action.h"
+
+#include "frame_exchange.h"
+#include "report_lines.h"
+#include "serial_link.h"
+#include "tick_count.h"
+#include "window_services.h"
+
+namespace console {
+namespace {
+void reportOpenFailure(const WindowServices& window, const Action& action)
+{
+    switch (action.openFailure) {
+    case OpenFailure::Silent: break;
+    case OpenFailure::Box: window.ShowMessage(action.openFailureText); break;
+    case OpenFailure::LogLine: WindowServices::AddLine(action.log, action.openFailureText); break;
+    }
+}
+
+void report(const WindowServices& window, const Action& action, Outcome outcome, uint32_t elapsedMs)
+{
+    switch (outcome) {
+    case Outcome::Done:
+        if (action.onDone)
+            action.onDone();
+        if (action.timed)
+            WindowServices::AddLine(action.log, vr52lq::TimeLine(elapsedMs));
+        break;
+    case Outcome::ShowByERR: window.ShowCommError(vr52lq::byERR); break;
+    case Outcome::ReportedItself: break;
+    }
+}
+} // namespace
+
+bool RunAction(WindowServices& window, const Action& action)
+{
+    if (action.busy)
+        window.SetBusyCursor(true);
+    // Whatever ends the action, the connection it opened and the hourglass it
+    // set must not outlive it: a loop or a later action would inherit them.
+    const auto finish = [&] {
+        vr52lq::ClosePortIfOpen();
+        if (action.busy)
+            window.SetBusyCursor(false);
+    };
+    if (!window.OpenPort()) {
+        reportOpenFailure(window, action);
+        if (action.busy)
+            window.SetBusyCursor(false);
+        return false;
+    }
+    Outcome outcome = Outcome::ShowByERR;
+    try {
+        const uint32_t t0 = vr52lq::GetTickCount();
+        outcome = action.operation(vr52lq::byERR);
+        const uint32_t t1 = vr52lq::GetTickCount();
+        report(window, action, outcome, t1 - t0);
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+    return outcome == Outcome::Done;
+}
+
+} // namespace console

@@ -1,0 +1,60 @@
+#pragma once
+#include <functional>
+
+class QPushButton;
+class QTimer;
+
+namespace console {
+
+class WindowServices;
+
+// A timer loop: a start/stop button keeps one connection open across the
+// ticks of a timer. The start click opens the port; each tick stops its
+// timer, runs one exchange, and either starts the timer again or, once the
+// run flag is clear, ends the loop. A loop's own code is only its exchange
+// and what its start and end change.
+struct LoopSettings {
+    QPushButton* button = nullptr;
+    const char* startCaption = nullptr; // UTF-8; compared with the caption to tell start from stop
+    const char* stopCaption = nullptr;
+    bool* running = nullptr;            // the loop's run flag
+    QTimer* timer = nullptr;
+    const char* openFailureText = nullptr; // message box when the port cannot be opened
+    std::function<void()> prepare = {};     // before the port opens
+    std::function<void()> unprepare = {};   // the port did not open: undo `prepare`
+    // On the open port, before the loop runs: false ends the start (it has
+    // told why) and the port is closed.
+    std::function<bool()> firstExchange = {};
+    std::function<void()> started = {}; // the start line and what the start changes
+    std::function<void()> tick = {};    // one exchange and its outcome
+    std::function<void()> ended = {};   // after the port is closed: undo and end line
+};
+
+class Loop {
+public:
+    Loop(WindowServices& window, LoopSettings settings);
+    Loop(const Loop&) = delete;
+    Loop& operator=(const Loop&) = delete;
+
+    // The button: at the start caption it starts the loop; at any other it
+    // only clears the run flag, and the running or next tick ends the loop.
+    void Click();
+    // One tick. An error thrown by the exchange ends the loop (it would fail
+    // again at every tick) and goes on to the window's error box.
+    void Tick();
+    // The window is closing: the timer stops and the flag clears, without a
+    // last exchange. The caller closes the port.
+    void Abandon();
+
+private:
+    void Start();
+    void End();
+    void TakePort();
+    void ReleasePort();
+
+    WindowServices& window_;
+    LoopSettings s_;
+    bool holdsPort_ = false;
+};
+
+} // namespace console

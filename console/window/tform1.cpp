@@ -1,0 +1,153 @@
+#include "tform1.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "frame_exchange.h"
+#include "serial_link.h"
+#include "tabs/active_tag/active_tag_tab.h"
+#include "tabs/config/config_tab.h"
+#include "tabs/list/list_tab.h"
+#include "tabs/master/master_tab.h"
+#include "tabs/serial_number/serial_number_tab.h"
+#include "tabs/slave/slave_tab.h"
+#include "widget_factory.h"
+#include "window_services.h"
+
+using console::Named;
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent), window_(std::make_unique<console::WindowServices>(PortNumber))
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Terminal VR52LQ"));
+    resize(800, 600);
+    BuildSheets();
+    BuildTimers();
+
+    // The master tab first: slave polling lights its activity indicator.
+    masterTab_ = std::make_unique<MasterTab>(TabSheet2, *this, *window_, CaptureRunning, Timer1);
+    slaveTab_ = std::make_unique<SlaveTab>(TabSheet1, *this, *window_, SlavePolling, Timer4, spA);
+    configTab_ = std::make_unique<ConfigTab>(TabSheet3, *this, PortNumber);
+    listTab_ = std::make_unique<ListTab>(TabSheet4, *this, *window_);
+    activeTagTab_ = std::make_unique<ActiveTagTab>(
+        TabSheet5, *this, *window_,
+        ActiveTagTab::Loops{.tagTestRunning = TagTestRunning,
+                            .timer2 = Timer2,
+                            .tagTestLog = TagTestLog,
+                            .sequenceRunning = SequenceRunning,
+                            .timer3 = Timer3});
+    serialNumberTab_ = std::make_unique<SerialNumberTab>(TabSheet6, *this, *window_);
+    PageControl1->setCurrentIndex(0);
+}
+
+TForm1::~TForm1()
+{
+    // The tabs go before the widgets they handle: nothing a dying widget
+    // signals may reach them.
+    for (QObject* child : findChildren<QObject*>())
+        child->blockSignals(true);
+}
+
+void TForm1::BuildSheets()
+{
+    PageControl1 = Named(new QTabWidget(this), "PageControl1");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(PageControl1);
+
+    const char* captions[] = {"Modo Slave", "Modo Master", "Configurações", "Lista de Tags", "Tag Ativo",
+                              "Número de Série"};
+    QWidget** sheets[] = {&TabSheet1, &TabSheet2, &TabSheet3, &TabSheet4, &TabSheet5, &TabSheet6};
+    for (int i = 0; i < 6; ++i) {
+        *sheets[i] = new QWidget;
+        (*sheets[i])->setObjectName(QStringLiteral("TabSheet%1").arg(i + 1));
+        PageControl1->addTab(*sheets[i], QString::fromUtf8(captions[i]));
+    }
+}
+
+// Disabled until a loop's start button starts one; each loop connects its tick.
+void TForm1::BuildTimers()
+{
+    const std::pair<QTimer**, int> settings[] = {{&Timer1, 100}, {&Timer2, 2000}, {&Timer3, 1000}, {&Timer4, 500}};
+    for (int i = 0; i < 4; ++i) {
+        auto [timer, intervalMs] = settings[i];
+        *timer = new QTimer(this);
+        (*timer)->setObjectName(QStringLiteral("Timer%1").arg(i + 1));
+        (*timer)->setInterval(intervalMs);
+    }
+}
+
+void TForm1::Timer1Timer()
+{
+    console::WindowServices::RunGuarded([this] { masterTab_->Timer1Timer(); });
+}
+
+void TForm1::Timer2Timer()
+{
+    console::WindowServices::RunGuarded([this] { activeTagTab_->Timer2Timer(); });
+}
+
+void TForm1::Timer3Timer()
+{
+    console::WindowServices::RunGuarded([this] { activeTagTab_->Timer3Timer(); });
+}
+
+void TForm1::Timer4Timer()
+{
+    console::WindowServices::RunGuarded([this] { slaveTab_->Timer4Timer(); });
+}
+
+void TForm1::FormCreate()
+{
+    TagTestLog.clear();
+}
+
+void TForm1::FormActivate()
+{
+    PortNumber = 1;
+    {
+        // Choosing the defaults is not the technician choosing a port or head.
+        const QSignalBlocker serialBlocker(cbSER);
+        const QSignalBlocker headBlocker(cbCAB);
+        cbSER->setCurrentIndex(0);
+        cbCAB->setCurrentIndex(0);
+    }
+    vr52lq::HeadAddress = 0xAA;
+    vr52lq::BaudRate = 19200;
+    cbPROT->setCurrentIndex(0);
+    masterTab_->rbPROT1Click();
+    CaptureRunning = false;
+    TagTestRunning = false;
+    SlavePolling = false;
+    vr52lq::MasterLink = false;
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    // Activation happens once: a message box or a file dialog closing gives
+    // the focus back without choosing the defaults again.
+    if (!activated_) {
+        activated_ = true;
+        if (isWindow() && screen())
+            move(screen()->availableGeometry().center() - rect().center());
+        FormActivate();
+    }
+    QWidget::showEvent(event);
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    // A loop still running holds the port; closing ends the loops so that
+    // nothing keeps the device once the window is gone.
+    masterTab_->Abandon();
+    slaveTab_->Abandon();
+    activeTagTab_->Abandon();
+    vr52lq::ClosePortIfOpen();
+    QWidget::closeEvent(event);
+}

@@ -1,0 +1,21 @@
+#pragma once
+#include <stdexcept>
+#include <string>
+
+namespace vr52lq::record {
+
+// The production record could not be opened, read or written. The message is
+// Portuguese and says which record and why, ready for the technician.
+class RecordError : public std::runtime_error {
+public:
+    explicit RecordError(const std::string& message) : std::runtime_error(message) {}
+};
+
+// The database's unique key on the serial number refused a row: another
+// reservation or success holds that number.
+class UniqueViolation : public RecordError {
+public:
+    using RecordError::RecordError;
+};
+
+} // namespace vr52lq::record

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "postgres_server.h"
+#include "production_record.h"
+#include "record_database.h"
+#include "record_error.h"
+#include "record_fixture.h"
+#include "record_race.h"
+
+using namespace vr52lq;
+using namespace vr52lq::record;
+
+namespace {
+
+using Kind = Reservation::Kind;
+
+// Every test of this file against a server of its own, started once.
+class PostgresRecord : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { server_ = std::make_unique<PostgresServer>(); }
+    static void TearDownTestSuite() { server_.reset(); }
+
+    void SetUp() override
+    {
+        if (!server_->installed())
+            GTEST_SKIP() << server_->unavailable();
+        ASSERT_TRUE(server_->unavailable().empty()) << server_->unavailable();
+        ::setenv("VR52LQ_RECORD_URL", server_->Url().c_str(), 1);
+        ::unsetenv("VR52LQ_RECORD_PATH");
+    }
+
+    static RecordSettings settings(const std::string& station)
+    {
+        RecordSettings chosen = RecordSettingsFromEnvironment();
+        chosen.station = station;
+        return chosen;
+    }
+
+    static std::unique_ptr<PostgresServer> server_;
+};
+
+std::unique_ptr<PostgresServer> PostgresRecord::server_;
+
+// Both stations start on an empty database, so they also create the schema
+// at the same moment.
+TEST_F(PostgresRecord, TwoStationsNeverWriteTheSameSerialNumber)
+{
+    std::string failure;
+    const auto winners = RaceTwoStations(2000, 200, failure);
+    ASSERT_TRUE(failure.empty()) << failure;
+    ASSERT_EQ(winners.size(), 200u);
+    for (const auto& [serial, count] : winners)
+        EXPECT_EQ(count, 1) << serial;
+
+    ProductionRecord record(settings("Linha 3"));
+    const auto entries = record.Latest({});
+    EXPECT_EQ(entries.size(), 200u);
+    const auto db = OpenPostgresDatabase(server_->Url());
+    EXPECT_EQ(db->Query("SELECT COUNT(DISTINCT serial), COUNT(*) FROM production_record WHERE state = $1",
+                        {"written"}),
+              (std::vector<Row>{{"200", "200"}}));
+    EXPECT_EQ(db->Query("SELECT version FROM schema_version"), (std::vector<Row>{{"1"}}));
+}
+
+TEST_F(PostgresRecord, KeepsOutcomesRepeatsAndTakeoversLikeTheLocalFile)
+{
+    ProductionRecord line1(settings("Linha 1"));
+    ProductionRecord line2(settings("Linha 2"));
+    const Reservation first = line1.Reserve(RequestFor(526001), false);
+    ASSERT_EQ(first.kind, Kind::Reserved);
+    EXPECT_EQ(line2.Reserve(RequestFor(526001), true).kind, Kind::Busy);
+    line1.Finish(first.id, MadeUpReport(SerialWriteOutcome::Verified, "00.08.06.B1", "00.08.06.B1"));
+
+    const Reservation refused = line2.Reserve(RequestFor(526001), false);
+    ASSERT_EQ(refused.kind, Kind::AlreadyWritten);
+    EXPECT_EQ(refused.holder->station, "Linha 1");
+    const Reservation repeat = line2.Reserve(RequestFor(526001), true);
+    ASSERT_TRUE(repeat.repeat);
+    line2.Finish(repeat.id, MadeUpReport(SerialWriteOutcome::Mismatch, "00.08.06.B1", "Gravação inválida"));
+
+    const Reservation failed = line1.Reserve(RequestFor(526002, "05", "002"), false);
+    line1.Finish(failed.id, MadeUpReport(SerialWriteOutcome::WriteRefused, "", ""));
+    EXPECT_EQ(line2.NextFreeNumber("05", 2026), "002");
+
+    RecordSettings impatient = settings("Linha 2");
+    impatient.staleAfter = std::chrono::seconds(0);
+    const Reservation held = line1.Reserve(RequestFor(526003, "05", "003"), false);
+    const Reservation taken = ProductionRecord(impatient).Reserve(RequestFor(526003, "05", "003"), false);
+    ASSERT_EQ(taken.kind, Kind::Reserved);
+    EXPECT_EQ(taken.holder->id, held.id);
+
+    const auto entries = line1.Latest({});
+    ASSERT_EQ(entries.size(), 5u);
+    EXPECT_EQ(entries[1].readBack, "Gravação inválida"); // accents kept through the server
+    EXPECT_TRUE(entries[1].repeat);
+    EXPECT_EQ(entries[1].state, RecordState::Failed);
+    EXPECT_EQ(entries[3].state, RecordState::Abandoned);
+    EXPECT_EQ(line1.Latest({"", 526001, std::nullopt}).size(), 2u);
+}
+
+TEST_F(PostgresRecord, AServerThatCannotBeReachedIsSaidPlainly)
+{
+    RecordSettings nowhere = settings("Linha 1");
+    nowhere.url = "host=/nonexistent user=postgres dbname=postgres connect_timeout=2";
+    try {
+        ProductionRecord record(nowhere);
+        FAIL() << "connected to nowhere";
+    } catch (const RecordError& e) {
+        EXPECT_NE(std::string(e.what()).find("não foi possível conectar"), std::string::npos) << e.what();
+    }
+}
+
+} // namespace

@@ -1,0 +1,304 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "cli_process.h"
+#include "production_record.h"
+#include "record_database.h"
+#include "record_error.h"
+#include "record_fixture.h"
+#include "record_race.h"
+#include "serial_link.h"
+#include "sim_fixture.h"
+
+using namespace vr52lq;
+using namespace vr52lq::record;
+
+namespace {
+
+using Kind = Reservation::Kind;
+
+// "Gravar" against the simulated tag, with the record around it.
+class RecordedWrite : public SimFixture {
+protected:
+    void SetUp() override
+    {
+        SimFixture::SetUp();
+        ::unsetenv("VR52LQ_RECORD_URL");
+        ::setenv("VR52LQ_RECORD_PATH", folder_.path("registro.sqlite").c_str(), 1);
+    }
+    TempFolder folder_;
+};
+
+struct TagCase {
+    const char* name;
+    void (*prepare)(vr52sim::SimulatedReader&);
+    RecordState state;
+    const char* outcome;
+    const char* written;
+    const char* readBack;
+};
+
+TEST_F(RecordedWrite, EveryOutcomeOfGravarIsKeptAndOnlySuccessHoldsTheNumber)
+{
+    const TagCase cases[] = {
+        {"lido", [](vr52sim::SimulatedReader&) {}, RecordState::Written, "Tag gravado!! TAG lido!!",
+         "00.08.06.B1", "00.08.06.B1"},
+        {"difere",
+         [](vr52sim::SimulatedReader& sim) {
+             vr52sim::ActiveTagState tag;
+             tag.storeOtherId = std::array<uint8_t, 4>{1, 2, 3, 4};
+             sim.setActiveTag(tag);
+         },
+         RecordState::Failed, "Tag gravado!! Gravação inválida!!", "00.08.06.B1", "01.02.03.04"},
+        {"ERRO",
+         [](vr52sim::SimulatedReader& sim) {
+             vr52sim::ActiveTagState tag;
+             tag.answerErro = true;
+             sim.setActiveTag(tag);
+         },
+         RecordState::Failed, "Erro na comunicação com o tag!!", "", ""},
+        {"sem resposta", [](vr52sim::SimulatedReader& sim) { sim.SetFault(vr52sim::Fault::Silence); },
+         RecordState::Failed, "Erro de comunicação!!", "", ""},
+    };
+    const int32_t serial = 526001;
+    for (const TagCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim().setActiveTag({});
+        sim().SetFault(vr52sim::Fault::None);
+        c.prepare(sim());
+        ProductionRecord record(RecordSettingsFromEnvironment());
+        const Reservation reservation = record.Reserve(RequestFor(serial), true);
+        ASSERT_EQ(reservation.kind, Kind::Reserved);
+        ASSERT_TRUE(OpenCom1());
+        record.Finish(reservation.id, WriteAndVerifySerialNumber(serial));
+        ClosePortIfOpen();
+        const RecordEntry entry = record.Latest({}).back();
+        EXPECT_EQ(entry.state, c.state);
+        EXPECT_EQ(entry.outcome, c.outcome);
+        EXPECT_EQ(entry.written, c.written);
+        EXPECT_EQ(entry.readBack, c.readBack);
+        EXPECT_EQ(entry.serial, serial);
+        EXPECT_EQ(entry.week, "05");
+        EXPECT_EQ(entry.number, "001");
+        EXPECT_FALSE(entry.utcTime.empty());
+        EXPECT_FALSE(entry.localTime.empty());
+    }
+    // Only the first case holds the number; the failures freed theirs, so
+    // the failures were not repeats but the first one was.
+    ProductionRecord record(RecordSettingsFromEnvironment());
+    const auto entries = record.Latest({});
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_FALSE(entries[0].repeat);
+    for (std::size_t i = 1; i < entries.size(); ++i)
+        EXPECT_TRUE(entries[i].repeat) << i;
+    EXPECT_EQ(record.EarlierSuccess(serial)->id, entries[0].id);
+}
+
+class Record : public RecordFixture {};
+
+TEST_F(Record, AFailedOrReleasedWriteFreesTheNumberAndAnUnverifiedOneKeepsIt)
+{
+    ProductionRecord record(settings());
+    const struct {
+        SerialWriteOutcome outcome;
+        RecordState state;
+        bool keepsNumber;
+    } cases[] = {
+        {SerialWriteOutcome::WriteFailed, RecordState::Failed, false},
+        {SerialWriteOutcome::WriteRefused, RecordState::Failed, false},
+        {SerialWriteOutcome::Mismatch, RecordState::Failed, false},
+        {SerialWriteOutcome::ReadBackFailed, RecordState::Unverified, true},
+        {SerialWriteOutcome::ReadBackRefused, RecordState::Unverified, true},
+        {SerialWriteOutcome::Verified, RecordState::Written, true},
+    };
+    int32_t serial = 100;
+    for (const auto& c : cases) {
+        ++serial;
+        const Reservation first = record.Reserve(RequestFor(serial), false);
+        ASSERT_EQ(first.kind, Kind::Reserved);
+        record.Finish(first.id, MadeUpReport(c.outcome, "W", "R"));
+        EXPECT_EQ(record.Latest({}).back().state, c.state) << serial;
+        const Reservation again = record.Reserve(RequestFor(serial), false);
+        EXPECT_EQ(again.kind, c.keepsNumber ? Kind::AlreadyWritten : Kind::Reserved) << serial;
+        if (again.kind == Kind::Reserved)
+            record.Release(again.id, "Erro ao abrir a porta serial!!");
+    }
+    const auto entries = record.Latest({});
+    EXPECT_EQ(entries.back().outcome, "linha"); // the made-up report's lines, summary left out
+    EXPECT_EQ(entries[1].outcome, "Erro ao abrir a porta serial!!");
+    EXPECT_EQ(entries[1].state, RecordState::Failed);
+    EXPECT_EQ(record.Reserve(RequestFor(101), false).kind, Kind::Reserved); // released: free again
+}
+
+TEST_F(Record, ARepeatIsRefusedThenAllowedAndMarked)
+{
+    ProductionRecord first(settings("Linha 1"));
+    const Reservation written = first.Reserve(RequestFor(526001), false);
+    first.Finish(written.id, MadeUpReport(SerialWriteOutcome::Verified, "00.08.06.B1", "00.08.06.B1"));
+
+    ProductionRecord second(settings("Linha 2"));
+    const Reservation refused = second.Reserve(RequestFor(526001), false);
+    ASSERT_EQ(refused.kind, Kind::AlreadyWritten);
+    EXPECT_EQ(refused.holder->station, "Linha 1");
+    EXPECT_EQ(AlreadyWrittenText(*refused.holder),
+              "Número de série 526001 já gravado em " + refused.holder->localTime + " (Linha 1).");
+
+    const Reservation repeat = second.Reserve(RequestFor(526001), true);
+    ASSERT_EQ(repeat.kind, Kind::Reserved);
+    EXPECT_TRUE(repeat.repeat);
+    second.Finish(repeat.id, MadeUpReport(SerialWriteOutcome::Verified, "00.08.06.B1", "00.08.06.B1"));
+    const auto entries = second.Latest({});
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_FALSE(entries[0].repeat);
+    EXPECT_TRUE(entries[1].repeat);
+    EXPECT_EQ(entries[1].state, RecordState::Written);
+    EXPECT_EQ(second.EarlierSuccess(526001)->station, "Linha 1");
+}
+
+TEST_F(Record, AReservationInUseIsNeverHandedOutUntilItIsStale)
+{
+    ProductionRecord writing(settings("Linha 1"));
+    const Reservation held = writing.Reserve(RequestFor(7), false);
+    ASSERT_EQ(held.kind, Kind::Reserved);
+
+    ProductionRecord other(settings("Linha 2"));
+    const Reservation busy = other.Reserve(RequestFor(7), true); // not even as a repeat
+    ASSERT_EQ(busy.kind, Kind::Busy);
+    EXPECT_EQ(busy.holder->id, held.id);
+
+    RecordSettings impatient = settings("Linha 2");
+    impatient.staleAfter = std::chrono::seconds(0);
+    ProductionRecord later(impatient);
+    const Reservation taken = later.Reserve(RequestFor(7), false);
+    ASSERT_EQ(taken.kind, Kind::Reserved);
+    EXPECT_EQ(taken.holder->id, held.id);
+    EXPECT_EQ(later.Latest({}).front().state, RecordState::Abandoned);
+}
+
+TEST_F(Record, AProcessKilledAfterReservingLeavesAReservationThisStationTakesOver)
+{
+    CliProcess worker({VR52LQ_RECORD_WORKER, "hold", "Linha 1", "7"});
+    ASSERT_TRUE(worker.WaitForOutput("reservado", std::chrono::seconds(30))) << worker.err;
+
+    ProductionRecord sameStation(settings("Linha 1"));
+    EXPECT_EQ(sameStation.Reserve(RequestFor(7), false).kind, Kind::Busy); // still alive: still writing
+
+    worker.Interrupt();
+    EXPECT_EQ(worker.Finish(), -1); // died of the signal, nothing cleaned up
+    ProductionRecord otherStation(settings("Linha 2"));
+    const Reservation busy = otherStation.Reserve(RequestFor(7), false);
+    ASSERT_EQ(busy.kind, Kind::Busy); // cannot see that process: waits for staleAfter
+    EXPECT_EQ(busy.holder->state, RecordState::Reserved);
+    EXPECT_EQ(busy.holder->station, "Linha 1");
+
+    const Reservation taken = sameStation.Reserve(RequestFor(7), false);
+    ASSERT_EQ(taken.kind, Kind::Reserved);
+    EXPECT_EQ(taken.holder->id, busy.holder->id);
+    const auto entries = sameStation.Latest({});
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].state, RecordState::Abandoned);
+    EXPECT_EQ(entries[1].state, RecordState::Reserved);
+}
+
+TEST_F(Record, TwoStationsRacingForTheSameNumbersEachGetOneWinner)
+{
+    std::string failure;
+    const auto winners = RaceTwoStations(1000, 200, failure);
+    ASSERT_TRUE(failure.empty()) << failure;
+    ASSERT_EQ(winners.size(), 200u);
+    for (const auto& [serial, count] : winners)
+        EXPECT_EQ(count, 1) << serial;
+    ProductionRecord record(settings());
+    EXPECT_EQ(record.Latest({}).size(), 200u);
+}
+
+TEST_F(Record, NextFreeNumberFollowsTheHighestTakenInTheWeek)
+{
+    ProductionRecord record(settings());
+    EXPECT_EQ(record.NextFreeNumber("05", 2026), "001");
+    auto write = [&](const std::string& week, const std::string& number, SerialWriteOutcome outcome) {
+        const int32_t serial = std::stoi(week + "26" + number);
+        const Reservation reservation = record.Reserve(RequestFor(serial, week, number), false);
+        record.Finish(reservation.id, MadeUpReport(outcome, "W", "R"));
+    };
+    write("05", "001", SerialWriteOutcome::Verified);
+    write("05", "004", SerialWriteOutcome::Verified);
+    write("05", "005", SerialWriteOutcome::WriteFailed); // free again
+    write("06", "010", SerialWriteOutcome::Verified);    // another week
+    EXPECT_EQ(record.NextFreeNumber("05", 2026), "005");
+    EXPECT_EQ(record.NextFreeNumber("06", 2026), "011");
+    EXPECT_EQ(record.NextFreeNumber("05", 2025), "001");
+    // A serial taken under another running number typed the same way is skipped.
+    write("05", "0005", SerialWriteOutcome::Verified); // 05260005 is not 0526005
+    write("05", "005", SerialWriteOutcome::Verified);
+    EXPECT_EQ(record.NextFreeNumber("05", 2026), "006");
+}
+
+TEST_F(Record, LatestFiltersBySerialDateAndCount)
+{
+    ProductionRecord record(settings());
+    for (int32_t serial : {11, 12, 11, 13}) {
+        const Reservation reservation = record.Reserve(RequestFor(serial), true);
+        record.Finish(reservation.id, MadeUpReport(SerialWriteOutcome::Verified, "W", "W"));
+    }
+    EXPECT_EQ(record.Latest({}).size(), 4u);
+    EXPECT_EQ(record.Latest({"", 11, std::nullopt}).size(), 2u);
+    const auto lastTwo = record.Latest({"", std::nullopt, 2});
+    ASSERT_EQ(lastTwo.size(), 2u);
+    EXPECT_EQ(lastTwo[0].serial, 11); // oldest first
+    EXPECT_EQ(lastTwo[1].serial, 13);
+    EXPECT_EQ(record.Latest({"2000-01-01", std::nullopt, std::nullopt}).size(), 4u);
+    EXPECT_TRUE(record.Latest({"9999-01-01", std::nullopt, std::nullopt}).empty());
+}
+
+TEST_F(Record, TheFileIsInWalModeKeepsItsRecordsAndRefusesANewerSchema)
+{
+    {
+        ProductionRecord record(settings());
+        const Reservation reservation = record.Reserve(RequestFor(1), false);
+        record.Finish(reservation.id, MadeUpReport(SerialWriteOutcome::Verified, "W", "W"));
+    }
+    const auto db = OpenSqliteDatabase(path());
+    EXPECT_EQ(db->Query("PRAGMA journal_mode").at(0).at(0), "wal");
+    EXPECT_EQ(ProductionRecord(settings()).Latest({}).size(), 1u);
+
+    db->Query("INSERT INTO schema_version (version) VALUES ($1)", {"2"});
+    try {
+        ProductionRecord newer(settings());
+        FAIL() << "a record of a newer program was opened";
+    } catch (const RecordError& e) {
+        EXPECT_NE(std::string(e.what()).find("versão mais nova"), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(Record, APlaceThatCannotHoldTheFileIsSaidPlainly)
+{
+    RecordSettings blocked = settings();
+    blocked.path = folder_.path("arquivo") + "/registro.sqlite";
+    std::FILE* plain = std::fopen(folder_.path("arquivo").c_str(), "w"); // a file where the folder would go
+    ASSERT_NE(plain, nullptr);
+    std::fclose(plain);
+    try {
+        ProductionRecord record(blocked);
+        FAIL() << "opened a record under a plain file";
+    } catch (const RecordError& e) {
+        EXPECT_NE(std::string(e.what()).find(blocked.path), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(Record, TheDefaultFileLivesInTheUsersDataFolder)
+{
+    ::unsetenv("VR52LQ_RECORD_PATH");
+    ::setenv("XDG_DATA_HOME", folder_.path("dados").c_str(), 1);
+    EXPECT_EQ(RecordSettingsFromEnvironment().path, folder_.path("dados") + "/vr52lq/registro-producao.sqlite");
+    ProductionRecord record(RecordSettingsFromEnvironment());
+    EXPECT_FALSE(FileContents(folder_.path("dados") + "/vr52lq/registro-producao.sqlite").empty());
+    ::unsetenv("XDG_DATA_HOME");
+    ::setenv("HOME", folder_.path("casa").c_str(), 1);
+    EXPECT_EQ(DefaultRecordPath(), folder_.path("casa") + "/.local/share/vr52lq/registro-producao.sqlite");
+}
+
+} // namespace
