@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <string>
 
 #include "serial_platform.h"
 #include "tick_count.h"
@@ -87,6 +88,11 @@ Script Parse(std::span<const uint8_t> data)
 } // namespace scripted
 
 namespace vr52lq::platform {
+
+std::string DefaultDevicePath(int portNumber)
+{
+    return "scripted" + std::to_string(portNumber);
+}
 
 Handle OpenDevice(const std::string& path, int32_t, std::string& error)
 {

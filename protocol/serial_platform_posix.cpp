@@ -99,6 +99,11 @@ Wait waitFor(Handle fd, short events, int timeoutMs)
 
 } // namespace
 
+std::string DefaultDevicePath(int portNumber)
+{
+    return "/dev/ttyS" + std::to_string(portNumber - 1);
+}
+
 Handle OpenDevice(const std::string& path, int32_t baud, std::string& error)
 {
     // The line would otherwise keep whatever speed it had, and every reply

@@ -31,7 +31,9 @@ bool UploadTagList(int32_t listAddress, const std::string& fileName, uint8_t& er
 // the header and their records are written beside it as "<stem>-parcial<ext>"
 // ("lista.txt" -> "lista-parcial.txt"); see LastPartialListFile. Pauses 500 ms
 // after every block; a device that goes away ends the pause and the transfer
-// at once. Throws FileError when a file cannot be written.
+// at once. Throws FileError when a file cannot be written, and
+// before anything is sent when the target is not one WriteTextLines accepts
+// or its folder takes no new file (CheckWritableTarget).
 bool DownloadTagList(const std::string& fileName, uint8_t& err);
 
 // Why the last upload refused its file before sending anything (UTF-8), or
