@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -130,8 +129,8 @@ void RecordListDialog::btCSVClick()
         path += QStringLiteral(".csv");
     try {
         const auto entries = openRecord().Latest(chosen);
-        // A FileError goes on to the window's error box.
-        record::ExportRecordCsv(QFile::encodeName(path).toStdString(), entries);
+        // The core takes paths as UTF-8; a FileError goes on to the window's error box.
+        record::ExportRecordCsv(path.toUtf8().toStdString(), entries);
         lbTOTAL->setText(QString::fromUtf8("%1 registros exportados para %2").arg(entries.size()).arg(path));
     } catch (const record::RecordError& e) {
         window_.ShowMessage(console::MessageText(e.what()));
