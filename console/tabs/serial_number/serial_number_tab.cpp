@@ -50,11 +50,11 @@ SerialNumberTab::SerialNumberTab(QWidget* sheet, SerialNumberControls& controls,
     c_.lbREG = console::NewLabel(sheet, "lbREG", "");
     c_.Memo5 = Named(new QPlainTextEdit(sheet), "Memo5");
     c_.Memo5->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    if (const char* unavailable = SerialNumberRecord::UnavailableText()) {
-        c_.lbREG->setText(QString::fromUtf8(unavailable));
-        c_.btPROX->setEnabled(false);
-        c_.btREG->setEnabled(false);
-    }
+    const char* unavailable = SerialNumberRecord::UnavailableText();
+    c_.lbREG->setText(QString::fromUtf8(unavailable ? unavailable : ""));
+    c_.lbREG->setVisible(unavailable != nullptr);
+    c_.btPROX->setEnabled(unavailable == nullptr);
+    c_.btREG->setEnabled(unavailable == nullptr);
     buildLayout(sheet);
 
     console::WindowServices::Connect(c_.Button31, [this] { Button31Click(); });
