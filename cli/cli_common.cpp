@@ -10,6 +10,8 @@ namespace vr52lq::cli {
 namespace {
 int32_t selectedPort = 1;
 int outputError = 0; // errno of the first failed write to stdout
+bool printed = false;
+bool opened = false;
 }
 
 // Flushed at once: a capture runs until it is stopped, and whoever reads its
@@ -18,6 +20,7 @@ void PrintLine(const std::string& utf8)
 {
     if (std::fputs(utf8.c_str(), stdout) < 0 || std::fputc('\n', stdout) == EOF || std::fflush(stdout) != 0)
         outputError = outputError ? outputError : errno;
+    printed = true;
 }
 
 int FinishOutput(int code)
@@ -47,7 +50,8 @@ int CommFailure(uint8_t err)
 
 int UsageFailure(const std::string& name, const std::string& usage)
 {
-    PrintError("Uso: vr52lq-cli [opções] " + name + (usage.empty() ? "" : " " + usage));
+    PrintError("vr52lq-cli: argumentos inválidos para " + name + ". Uso: vr52lq-cli [opções] " + name
+               + (usage.empty() ? "" : " " + usage) + " (veja --help)");
     return kUsage;
 }
 
@@ -64,9 +68,19 @@ int32_t SelectedPort()
 bool OpenSelectedPort()
 {
     if (OpenPortByNumber(selectedPort))
-        return true;
+        return opened = true;
     PrintError(LastPortError());
     return false;
+}
+
+bool PrintedAnything()
+{
+    return printed;
+}
+
+bool PortWasOpened()
+{
+    return opened;
 }
 
 } // namespace vr52lq::cli
