@@ -96,6 +96,9 @@ std::string parseOptions(int argc, char** argv, Options& options)
         if (takesValue(arg)) {
             if (i + 1 == argc)
                 return "falta o valor de " + arg;
+            // An empty value (a script's unset variable) never falls back to a default.
+            if (argv[i + 1][0] == '\0')
+                return "valor vazio para " + arg;
             if (std::string wrong = setValueOption(arg, argv[++i], options); !wrong.empty())
                 return wrong;
         } else if (!setFlag(arg, options)) {
@@ -141,6 +144,11 @@ int runCommand(const Command& command, const std::vector<std::string>& args, boo
         code = kUsage;
     }
     ClosePortIfOpen();
+    // The operation failed with its own words; this names the device that went.
+    if (PortHungUp()) {
+        PrintError(LastPortError());
+        code = code == kOk ? kFailed : code;
+    }
     if (verbose && code == kOk)
         reportDone(command.name);
     return code;
@@ -176,15 +184,16 @@ int run(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    int code = vr52lq::cli::kFailed;
     try {
         std::vector<std::string> arguments = vr52lq::cli::Utf8Arguments(argc, argv);
         std::vector<char*> pointers;
         for (auto& argument : arguments)
             pointers.push_back(argument.data());
         pointers.push_back(nullptr);
-        return vr52lq::cli::run(static_cast<int>(arguments.size()), pointers.data());
+        code = vr52lq::cli::run(static_cast<int>(arguments.size()), pointers.data());
     } catch (const std::exception& e) {
         vr52lq::cli::PrintError(e.what());
-        return vr52lq::cli::kFailed;
     }
+    return vr52lq::cli::FinishOutput(code);
 }

@@ -15,6 +15,8 @@ PACKAGE_PACKAGES=(dpkg-dev file desktop-file-utils appstream)
 # And what the tests need on top (postgresql: a server the record tests start
 # themselves; one test checks the package).
 TEST_PACKAGES=(googletest libgtest-dev postgresql "${PACKAGE_PACKAGES[@]}")
+# And what scripts/fuzz needs (the ordinary build replays the corpus without them).
+FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 # And what the Windows build and its tests under Wine need (scripts/test-windows).
 WINDOWS_TEST_PACKAGES=(g++-mingw-w64-x86-64-posix wine64 wine googletest)
 
