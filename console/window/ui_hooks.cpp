@@ -60,6 +60,7 @@ QString askSaveFileName()
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     return ask(dialog);
 }
+
 QString askSaveCsvFileName()
 {
     return QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(), QString(), kCsvFilter);
