@@ -58,7 +58,7 @@ private slots:
         const std::map<int, std::string> saved{{1, link.toStdString()}};
         QCOMPARE(vr52lq::ReadPortBindings(vr52lq::PortSettingsPath()), saved);
 
-        clickReadTag();
+        clickBeep();
         QVERIFY(!f_.sim->Requests().empty());
         QVERIFY(f_.errors.isEmpty());
 
@@ -79,7 +79,7 @@ private slots:
 
         typeDevice(byIdPath());
         QCOMPARE(vr52lq::ReadPortBindings(vr52lq::PortSettingsPath()).at(1), byIdPath().toStdString());
-        clickReadTag();
+        clickBeep();
         QVERIFY(!f_.sim->Requests().empty());
     }
 
@@ -94,7 +94,7 @@ private slots:
         QVERIFY(!f_.form->cbDEV->isEnabled());
         QVERIFY(!f_.form->btATU->isEnabled());
 
-        clickReadTag();
+        clickBeep();
         QVERIFY(!f_.sim->Requests().empty());
 
         qunsetenv("VR52LQ_COM2");
@@ -146,7 +146,12 @@ private:
         QTest::keyClick(edit, Qt::Key_Return);
     }
 
-    void clickReadTag() { f_.form->findChild<QPushButton*>(QStringLiteral("Button1"))->click(); }
+    // Beep answers at once; a failed open or exchange would leave a message.
+    void clickBeep()
+    {
+        f_.form->Button2->click();
+        QVERIFY(f_.messages.isEmpty());
+    }
 
     QTemporaryDir home_;
     FormFixture f_;
