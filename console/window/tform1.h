@@ -14,6 +14,7 @@
 #include "tabs/slave/slave_controls.h"
 
 class QTabWidget;
+class FrameMonitorPanel;
 class QTimer;
 class ActiveTagTab;
 class ConfigTab;
@@ -85,6 +86,9 @@ public:
     QTimer* Timer2 = nullptr;     // page-write test, 2000 ms
     QTimer* Timer3 = nullptr;     // active-tag sequence, 1000 ms
     QTimer* Timer4 = nullptr;     // slave polling, 500 ms
+    // Every frame on the line, decoded, in a window of its own; hidden until
+    // F12 (monitor/).
+    FrameMonitorPanel* FrameMonitor1 = nullptr;
 
     // ---- Window events.
     void FormCreate();
