@@ -13,8 +13,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <chrono>
-#include <variant>
 
 #include "frame_line.h"
 #include "frame_table_model.h"
@@ -24,26 +22,11 @@
 #include "widget_factory.h"
 #include "window_services.h"
 
-using console::MonitorInput;
 using vr52lq::DecodedFrame;
 
 namespace {
 // Lines that arrive within this many milliseconds are shown together.
 constexpr int kBatchMs = 25;
-// The longest the window spends decoding at a time before it handles its
-// other events; what is left is taken at the next turn of the event loop.
-constexpr std::chrono::milliseconds kDrainBudget{15};
-constexpr std::size_t kInputsPerTake = 256;
-
-void Feed(vr52lq::FrameMonitor& monitor, MonitorInput& input, std::vector<DecodedFrame>& out)
-{
-    if (const auto* note = std::get_if<console::CaptureProtocolNote>(&input)) {
-        monitor.SetCaptureProtocol(note->protocol);
-        return;
-    }
-    for (DecodedFrame& f : monitor.Feed(std::get<vr52lq::TraceEvent>(input)))
-        out.push_back(std::move(f));
-}
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 380;
@@ -133,14 +116,8 @@ void FrameMonitorPanel::BuildLayout()
 
 void FrameMonitorPanel::Drain()
 {
-    const auto until = std::chrono::steady_clock::now() + kDrainBudget;
-    std::vector<DecodedFrame> frames;
-    bool more = true;
-    while (more && std::chrono::steady_clock::now() < until)
-        for (MonitorInput& input : inbox_->Take(kInputsPerTake, more))
-            Feed(monitor_, input, frames);
     const bool follow = following_;
-    const int removed = model_->Append(std::move(frames));
+    const int removed = model_->Append(inbox_->Take());
     ShowCount();
     if (follow)
         FollowNewest();
@@ -150,8 +127,6 @@ void FrameMonitorPanel::Drain()
         bar->setValue(bar->value() - removed);
         following_ = false;
     }
-    if (more)
-        drainTimer_->start(0);
 }
 
 void FrameMonitorPanel::FollowNewest()

@@ -3,8 +3,6 @@
 
 #include <memory>
 
-#include "frame_monitor.h"
-
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -17,8 +15,8 @@ class MonitorInbox;
 }
 
 // The frame monitor's window: every block on the line, decoded, one row per
-// frame, the last 10,000 kept. It hears the line from the moment it is built, shown
-// or not, so that opening it after a failure shows what led to it.
+// frame, the last 10,000 kept. It hears the line from the moment it is built,
+// shown or not, so that opening it after a failure shows what led to it.
 class FrameMonitorPanel : public QWidget {
     Q_OBJECT
 public:
@@ -48,7 +46,6 @@ private:
     void Place();
 
     std::shared_ptr<console::MonitorInbox> inbox_;
-    vr52lq::FrameMonitor monitor_;
     FrameTableModel* model_ = nullptr;
     QTimer* drainTimer_ = nullptr;
     QLabel* title_ = nullptr;

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "frame_monitor.h"
+
 namespace console {
 
 void MonitorInbox::SetWake(std::function<void()> wake)
@@ -10,26 +12,28 @@ void MonitorInbox::SetWake(std::function<void()> wake)
     wake_ = std::move(wake);
 }
 
-void MonitorInbox::Post(MonitorInput input)
+void MonitorInbox::Post(const vr52lq::TraceEvent& event)
 {
     const std::lock_guard lock(mutex_);
-    inputs_.push_back(std::move(input));
-    if (!woken_ && wake_) {
+    for (vr52lq::DecodedFrame& line : monitor_.Feed(event))
+        lines_.push_back(std::move(line));
+    if (!lines_.empty() && !woken_ && wake_) {
         woken_ = true;
         wake_();
     }
 }
 
-std::vector<MonitorInput> MonitorInbox::Take(std::size_t max, bool& more)
+void MonitorInbox::NoteCaptureProtocol(int protocol)
 {
     const std::lock_guard lock(mutex_);
-    const std::size_t n = std::min(max, inputs_.size());
-    std::vector<MonitorInput> taken(std::make_move_iterator(inputs_.begin()),
-                                    std::make_move_iterator(inputs_.begin() + static_cast<std::ptrdiff_t>(n)));
-    inputs_.erase(inputs_.begin(), inputs_.begin() + static_cast<std::ptrdiff_t>(n));
-    more = !inputs_.empty();
-    woken_ = more;
-    return taken;
+    monitor_.SetCaptureProtocol(protocol);
+}
+
+std::vector<vr52lq::DecodedFrame> MonitorInbox::Take()
+{
+    const std::lock_guard lock(mutex_);
+    woken_ = false;
+    return std::exchange(lines_, {});
 }
 
 namespace {
@@ -65,7 +69,7 @@ void MonitorCaptureProtocol(int protocol)
         inbox = listener.lock();
     }
     if (inbox)
-        inbox->Post(CaptureProtocolNote{protocol});
+        inbox->NoteCaptureProtocol(protocol);
 }
 
 } // namespace console

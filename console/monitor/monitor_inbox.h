@@ -4,40 +4,36 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <variant>
 #include <vector>
 
+#include "frame_monitor.h"
 #include "trace.h"
 
-// What the frame monitor hears of the line, on its way to the window. The
-// trace sink runs on whichever thread moves the bytes, so it only queues here;
-// the window takes the queue in batches on its own thread.
+// What the frame monitor hears of the line, decoded as it arrives, on its way
+// to the window. The trace sink runs on whichever thread moves the bytes, so
+// it decodes there (the decoder is cheap enough for the sink) and queues the
+// lines; the window takes them in batches on its own thread.
 namespace console {
-
-// The capture's protocol (0, 1, 2), which cuts the frames the reader sends
-// by itself; it takes effect for the bytes that come after it.
-struct CaptureProtocolNote {
-    int protocol = -1;
-};
-
-using MonitorInput = std::variant<vr52lq::TraceEvent, CaptureProtocolNote>;
 
 class MonitorInbox {
 public:
-    // Called once when an input arrives in an inbox that was taken empty,
-    // under the inbox's lock, from the thread that posts: it may only post a
-    // call to the window's thread. Cleared by passing nothing.
+    // Called once when a line arrives in an inbox that was taken empty, under
+    // the inbox's lock, from the thread that moved the bytes: it may only
+    // post a call to the window's thread. Cleared by passing nothing.
     void SetWake(std::function<void()> wake);
 
-    void Post(MonitorInput input);
+    void Post(const vr52lq::TraceEvent& event);
+    // The capture's protocol (0, 1, 2) cuts the frames the reader sends by
+    // itself, from the bytes after this on.
+    void NoteCaptureProtocol(int protocol);
 
-    // The oldest inputs, at most `max`; `more` tells whether any are left, in
-    // which case no wake comes for them and the taker comes back by itself.
-    std::vector<MonitorInput> Take(std::size_t max, bool& more);
+    // Every line waiting, oldest first.
+    std::vector<vr52lq::DecodedFrame> Take();
 
 private:
     std::mutex mutex_;
-    std::deque<MonitorInput> inputs_;
+    vr52lq::FrameMonitor monitor_;
+    std::vector<vr52lq::DecodedFrame> lines_;
     std::function<void()> wake_;
     bool woken_ = false;
 };

@@ -184,7 +184,8 @@ void FrameMonitorPanelTest::keepsTheLastLinesWhileStayingResponsive()
         }
         done = true;
     });
-    QElapsedTimer sinceTick;
+    QElapsedTimer sinceTick, all;
+    all.start();
     qint64 longestWait = 0;
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&] {
@@ -195,6 +196,7 @@ void FrameMonitorPanelTest::keepsTheLastLinesWhileStayingResponsive()
     QTRY_VERIFY_WITH_TIMEOUT(done && model().Log().Appended() == kLines, 60000);
     ticker.stop();
     line.join();
+    qInfo("%d lines shown in %lld ms; the window waited at most %lld ms", kLines, all.elapsed(), longestWait);
 
     QVERIFY2(longestWait < 100, qPrintable(QStringLiteral("window held for %1 ms").arg(longestWait)));
     QCOMPARE(model().rowCount(), 10000);
