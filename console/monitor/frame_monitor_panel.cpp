@@ -18,7 +18,6 @@
 #include "frame_table_model.h"
 #include "monitor_inbox.h"
 #include "tabs/list/list_files.h"
-#include "ui_hooks.h"
 #include "widget_factory.h"
 #include "window_services.h"
 
@@ -60,8 +59,9 @@ FrameMonitorPanel::FrameMonitorPanel(QWidget* parent)
 
 FrameMonitorPanel::~FrameMonitorPanel()
 {
-    console::StopListening(*inbox_);
+    // No wake may post to this window once it is going.
     inbox_->SetWake(nullptr);
+    console::StopListening(*inbox_);
 }
 
 void FrameMonitorPanel::BuildLayout()

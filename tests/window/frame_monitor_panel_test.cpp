@@ -206,6 +206,16 @@ void FrameMonitorPanelTest::keepsTheLastLinesWhileStayingResponsive()
     // It kept following the newest line.
     QScrollBar* bar = panel().tvFRAMES->verticalScrollBar();
     QTRY_COMPARE(bar->value(), bar->maximum());
+
+    // Scrolled up, the technician keeps the lines being read while the
+    // oldest give way below them.
+    bar->setValue(5000);
+    const int64_t reading = model().Line(5000).ms;
+    for (int i = 0; i < 100; ++i)
+        vr52lq::Trace({vr52lq::TraceKind::Write, start + std::chrono::milliseconds(kLines + i), request, {}, true, 0});
+    QTRY_COMPARE(model().Log().Appended(), uint64_t{kLines + 100});
+    QCOMPARE(bar->value(), 4900);
+    QCOMPARE(model().Line(4900).ms, reading);
 }
 
 void FrameMonitorPanelTest::listUploadShowsItsRecords()
