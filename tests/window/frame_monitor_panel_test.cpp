@@ -1,4 +1,3 @@
-#include <QAction>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -14,13 +13,11 @@
 #include <thread>
 
 #include "form_fixture.h"
-#include "frame_line.h"
 #include "messages.h"
 #include "monitor/frame_monitor_panel.h"
 #include "monitor/frame_table_model.h"
 #include "trace.h"
 
-using vr52lq::DecodedFrame;
 using vr52sim::Fault;
 using Column = FrameTableModel::Column;
 
@@ -154,19 +151,20 @@ void FrameMonitorPanelTest::failedReadIsMarked()
     QVERIFY(!model().index(rowWhere(Column::Command, U("B Leitura de tag")), 0).data(Qt::BackgroundRole).isValid());
 }
 
-// The standard protocol's frames carry no length of their own: the monitor
-// cuts them by the protocol the capture tab chose.
+// A frame of the standard protocol whose tag is not all hexadecimal digits
+// would pass for the other protocols' form: the monitor cuts frames by the
+// protocol the capture tab chose.
 void FrameMonitorPanelTest::captureIsCutByTheChosenProtocol()
 {
     form().btCAP->click();
-    f_.sim->StartMaster(0, "0012345678", 50, 2);
-    QTRY_COMPARE_WITH_TIMEOUT(form().Memo2->toPlainText().count("TAG: 0012345678"), 2, 10000);
+    f_.sim->StartMaster(0, "00123456ZZ", 50, 2);
+    QTRY_COMPARE_WITH_TIMEOUT(form().Memo2->toPlainText().count("TAG: 00123456ZZ"), 2, 10000);
     form().btCAP->click();
     QTRY_VERIFY_WITH_TIMEOUT(!vr52lq::PortOpen, 10000);
     QTRY_COMPARE(model().rowCount(), 2);
     for (int row = 0; row < 2; ++row) {
         QCOMPARE(cell(row, Column::Command), U("tag capturado, protocolo 0 (Padrão)"));
-        QVERIFY2(cell(row, Column::Meaning).contains(QStringLiteral("0012345678")), qPrintable(cell(row, Column::Meaning)));
+        QVERIFY2(cell(row, Column::Meaning).contains(QStringLiteral("00123456ZZ")), qPrintable(cell(row, Column::Meaning)));
         QVERIFY(cell(row, Column::Mark).isEmpty());
     }
 }
