@@ -31,6 +31,9 @@ std::vector<Command> ProductionLogCommands(); // cli_production_log.cpp
 
 // Shared by the groups.
 void PrintLine(const std::string& utf8);              // stdout
+// Closes stdout; a result that could not be written whole (a full disk, a
+// closed pipe) turns `code` into a failure, said on stderr.
+int FinishOutput(int code);
 void PrintError(const std::string& utf8);             // stderr
 int CommFailure(uint8_t err);                         // "Erro de comunicação!! byERR = XX", exit 1
 int UsageFailure(const std::string& name, const std::string& usage); // "Uso: ..." on stderr, exit 64

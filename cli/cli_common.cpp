@@ -1,4 +1,6 @@
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "cli_command.h"
 #include "report_lines.h"
@@ -7,15 +9,27 @@
 namespace vr52lq::cli {
 namespace {
 int32_t selectedPort = 1;
+int outputError = 0; // errno of the first failed write to stdout
 }
 
 // Flushed at once: a capture runs until it is stopped, and whoever reads its
 // output needs each line as it happens.
 void PrintLine(const std::string& utf8)
 {
-    std::fputs(utf8.c_str(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    if (std::fputs(utf8.c_str(), stdout) < 0 || std::fputc('\n', stdout) == EOF || std::fflush(stdout) != 0)
+        outputError = outputError ? outputError : errno;
+}
+
+int FinishOutput(int code)
+{
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        outputError = outputError ? outputError : errno;
+    if (std::fclose(stdout) != 0 && outputError == 0)
+        outputError = errno;
+    if (outputError == 0)
+        return code;
+    PrintError(std::string("Erro ao escrever a saída: ") + std::strerror(outputError) + ".");
+    return code == kOk ? kFailed : code;
 }
 
 void PrintError(const std::string& utf8)

@@ -56,7 +56,8 @@ bool parseOptions(int argc, char** argv, Options& options)
         if (arg.rfind("--", 0) != 0)
             break;
         const bool takesValue = arg == "--port" || arg == "--device" || arg == "--head" || arg == "--baud";
-        if (takesValue && i + 1 == argc)
+        // An empty value (a script's unset variable) never falls back to a default.
+        if (takesValue && (i + 1 == argc || argv[i + 1][0] == '\0'))
             return false;
         if (arg == "--port")
             options.port = StrToInt(argv[++i]);
@@ -94,6 +95,11 @@ int runCommand(const Command& command, const std::vector<std::string>& args)
         code = kUsage;
     }
     ClosePortIfOpen();
+    // The operation failed with its own words; this names the device that went.
+    if (PortHungUp()) {
+        PrintError(LastPortError());
+        code = code == kOk ? kFailed : code;
+    }
     return code;
 }
 
@@ -123,15 +129,16 @@ int run(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    int code = vr52lq::cli::kFailed;
     try {
         std::vector<std::string> arguments = vr52lq::cli::Utf8Arguments(argc, argv);
         std::vector<char*> pointers;
         for (auto& argument : arguments)
             pointers.push_back(argument.data());
         pointers.push_back(nullptr);
-        return vr52lq::cli::run(static_cast<int>(arguments.size()), pointers.data());
+        code = vr52lq::cli::run(static_cast<int>(arguments.size()), pointers.data());
     } catch (const std::exception& e) {
         vr52lq::cli::PrintError(e.what());
-        return vr52lq::cli::kFailed;
     }
+    return vr52lq::cli::FinishOutput(code);
 }
