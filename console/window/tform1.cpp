@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "frame_exchange.h"
+#include "monitor/monitor_attachment.h"
 #include "serial_link.h"
 #include "tabs/active_tag/active_tag_tab.h"
 #include "tabs/config/config_tab.h"
@@ -43,6 +44,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), window_(std::make_unique<cons
                             .sequenceRunning = SequenceRunning,
                             .timer3 = Timer3});
     serialNumberTab_ = std::make_unique<SerialNumberTab>(TabSheet6, *this, *window_);
+    FrameMonitor1 = console::AttachFrameMonitor(this, PageControl1);
     PageControl1->setCurrentIndex(0);
 }
 
