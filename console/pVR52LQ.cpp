@@ -3,6 +3,7 @@
 #include <QTabWidget>
 #include <QTextStream>
 
+#include "dialog_language.h"
 #include "tform1.h"
 
 namespace {
@@ -29,6 +30,8 @@ int SaveScreenshots(TForm1& form, const QString& directory)
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    // Before the first widget: standard buttons take their text when built.
+    console::LoadQtPortuguese();
     TForm1 Form1;
     Form1.FormCreate();
 

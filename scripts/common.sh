@@ -8,7 +8,7 @@ JOBS="$(nproc 2>/dev/null || echo 2)"
 
 # Debian packages the program needs to build and run.
 # SQLite keeps the production record; libpq lets it live on a shared server.
-RUN_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins fonts-dejavu-core libsqlite3-dev libpq-dev)
+RUN_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-dejavu-core libsqlite3-dev libpq-dev)
 # What building and checking the Debian package needs (dpkg-shlibdeps finds
 # its dependencies, file tells CPack which files are programs).
 PACKAGE_PACKAGES=(dpkg-dev file desktop-file-utils appstream)

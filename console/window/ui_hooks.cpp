@@ -29,15 +29,38 @@ void errorBox(const QString& text)
     QMessageBox::critical(QApplication::activeWindow(), QString(), text);
 }
 
+// The chosen name, or an empty one when the dialog was cancelled.
+QString ask(QFileDialog& dialog)
+{
+    dialog.setNameFilter(kTextFilter);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
 QString askOpenFileName()
 {
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), QString(), kTextFilter);
+    // A typed name that does not exist is the handler's to refuse ("Arquivo
+    // não existente!!"), so the dialog takes any name. The system's own open
+    // dialogs insist on an existing file, hence Qt's.
+    QFileDialog dialog(QApplication::activeWindow());
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    return ask(dialog);
 }
 
 QString askSaveFileName()
 {
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(), QString(), kTextFilter);
+    // The file is written whole over the old one, as the technician chose it:
+    // no question about replacing it.
+    QFileDialog dialog(QApplication::activeWindow());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    return ask(dialog);
 }
+
 QString askSaveCsvFileName()
 {
     return QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(), QString(), kCsvFilter);

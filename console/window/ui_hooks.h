@@ -15,6 +15,8 @@ extern std::function<bool(const QString& text)> askQuestion;
 // Error box for a conversion or file error (the platform-style error box).
 extern std::function<void(const QString& text)> showError;
 // File dialogs with the "txt|*.txt" filter; an empty result means cancelled.
+// The open dialog takes a name that does not exist (the handler refuses it);
+// the save dialog never asks before replacing a file.
 extern std::function<QString()> openFileName;
 extern std::function<QString()> saveFileName;
 // Save dialog for a spreadsheet file ("csv|*.csv"); empty when cancelled.

@@ -30,15 +30,24 @@ ConfigTab::ConfigTab(QWidget* sheet, ConfigControls& controls, int32_t& portNumb
     c_.Button24 = console::NewButton(box, "Button24", "Grava");
     c_.Button27 = console::NewButton(box, "Button27", "Lê");
 
+    BuildDeviceChooser(box);
+
     auto* grid = new QGridLayout(box);
     grid->addWidget(c_.Label3, 0, 0);
     grid->addWidget(c_.cbSER, 0, 1);
-    grid->addWidget(c_.Label9, 1, 0);
-    grid->addWidget(c_.cbCAB, 1, 1);
-    grid->addWidget(c_.Label17, 2, 0);
-    grid->addWidget(c_.Edit9, 2, 1);
-    grid->addWidget(c_.Button24, 2, 2);
-    grid->addWidget(c_.Button27, 2, 3);
+    grid->addWidget(c_.lbDEV, 1, 0);
+    // The device's long names take a column of their own, so that the
+    // version row keeps its buttons' width.
+    grid->addWidget(c_.cbDEV, 1, 1, 1, 4);
+    grid->addWidget(c_.btATU, 1, 5);
+    grid->addWidget(c_.lbORIG, 2, 1, 1, 5);
+    grid->setColumnStretch(4, 1);
+    grid->addWidget(c_.Label9, 3, 0);
+    grid->addWidget(c_.cbCAB, 3, 1);
+    grid->addWidget(c_.Label17, 4, 0);
+    grid->addWidget(c_.Edit9, 4, 1);
+    grid->addWidget(c_.Button24, 4, 2);
+    grid->addWidget(c_.Button27, 4, 3);
 
     auto* page = new QGridLayout(sheet);
     page->addWidget(box, 0, 0);
@@ -54,6 +63,7 @@ ConfigTab::ConfigTab(QWidget* sheet, ConfigControls& controls, int32_t& portNumb
 void ConfigTab::cbSERChange()
 {
     portNumber_ = c_.cbSER->currentIndex() + 1;
+    ShowPortDevice();
 }
 
 void ConfigTab::cbCABChange()

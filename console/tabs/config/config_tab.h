@@ -6,15 +6,25 @@
 class QWidget;
 
 // The "Configurações" tab: the port choice sets PortNumber, the head choice
-// the protocol library's HeadAddress.
+// the protocol library's HeadAddress, and the device chooser binds the chosen
+// COM number to a device, saved for the user (the command-line tool's
+// bindings too).
 class ConfigTab {
 public:
     ConfigTab(QWidget* sheet, ConfigControls& controls, int32_t& portNumber);
 
     void cbSERChange();
     void cbCABChange();
+    void cbDEVChange();
+    void btATUClick();
+
+    // Shows the device the chosen COM number opens and where that comes from.
+    void ShowPortDevice();
 
 private:
+    void BuildDeviceChooser(QWidget* box);
+    int ChosenPort() const;
+
     ConfigControls& c_;
     int32_t& portNumber_;
 };
