@@ -25,7 +25,16 @@ constexpr std::size_t kReplyData = 5; // ReplyBuffer byte of the first data char
 constexpr auto kPauseAfterBlock = std::chrono::milliseconds(500);
 
 ListProgress progressSink;
+ListCancel cancelSink;
+bool transferCancelled = false;
 std::string partialListFile;
+
+// Asked before each block: a transfer stops between blocks, never inside one.
+bool stopAsked()
+{
+    transferCancelled = cancelSink && cancelSink();
+    return transferCancelled;
+}
 
 void report(std::size_t position, std::size_t maximum)
 {
@@ -79,7 +88,7 @@ bool writeBlocks(uint16_t address, const std::vector<std::string>& lines, uint8_
         if (filled < kBlockSize && !last)
             continue;
         std::fill(block.begin() + filled, block.end(), 0); // unused records of a last, partial block
-        if (!CmdWriteListBlock(address, block, err))
+        if (stopAsked() || !CmdWriteListBlock(address, block, err))
             return false;
         report(r + 1, records);
         address = static_cast<uint16_t>(address + kBlockSize);
@@ -95,7 +104,7 @@ bool readBlocks(uint16_t address, std::size_t count, std::vector<std::string>& l
     std::size_t taken = 0;
     while (taken < count) {
         std::array<uint8_t, kBlockSize> block{};
-        if (!CmdReadListBlock(address, block, err))
+        if (stopAsked() || !CmdReadListBlock(address, block, err))
             return false;
         for (std::size_t k = 0; k < kRecordsPerBlock && taken < count; ++k, ++taken) {
             TagRecord record{};
@@ -147,8 +156,19 @@ void SetListProgress(ListProgress progress)
     progressSink = std::move(progress);
 }
 
+void SetListCancel(ListCancel cancel)
+{
+    cancelSink = std::move(cancel);
+}
+
+bool ListTransferCancelled()
+{
+    return transferCancelled;
+}
+
 bool UploadTagList(int32_t listAddress, const std::string& fileName, uint8_t& err)
 {
+    transferCancelled = false;
     if (!FileExists(fileName))
         return false;
     const std::vector<std::string> lines = ReadTextLines(fileName);
@@ -166,6 +186,7 @@ bool UploadTagList(int32_t listAddress, const std::string& fileName, uint8_t& er
 
 bool DownloadTagList(const std::string& fileName, uint8_t& err)
 {
+    transferCancelled = false;
     partialListFile.clear();
     int32_t address = 0;
     int32_t count = 0;

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "frame_exchange.h"
+#include "line_wait_events.h"
 #include "serial_link.h"
 #include "tabs/active_tag/active_tag_tab.h"
 #include "tabs/config/config_tab.h"
@@ -22,7 +23,9 @@
 
 using console::Named;
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent), window_(std::make_unique<console::WindowServices>(PortNumber))
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent), window_(std::make_unique<console::WindowServices>(PortNumber)),
+      lineWait_(std::make_unique<console::LineWaitKeepsWindowAlive>())
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Terminal VR52LQ"));
@@ -44,6 +47,20 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), window_(std::make_unique<cons
                             .timer3 = Timer3});
     serialNumberTab_ = std::make_unique<SerialNumberTab>(TabSheet6, *this, *window_);
     PageControl1->setCurrentIndex(0);
+    ListPortControls();
+}
+
+// Every control whose click opens the port: one user of the port at a time.
+void TForm1::ListPortControls()
+{
+    window_->SetPortControls({Button1,  Button2,  Button3,  Button4,  Button5,  Button6,  Button7,  Button8,
+                              Button9,  Button10, Button11, Button12, Button13, Button14, Button17, Button23,
+                              Button26, Button32, Button33, Button34, btCAP,    Button15, Button21, Button22,
+                              Button28, Button29, Button30, Button31});
+    window_->portWorkEnded = [this] {
+        if (closeWhenPortFree_)
+            QTimer::singleShot(0, this, &QWidget::close);
+    };
 }
 
 TForm1::~TForm1()
@@ -143,6 +160,17 @@ void TForm1::showEvent(QShowEvent* event)
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
+    // An operation waiting for the line is let finish (a transfer is asked
+    // to stop at its next block); the window closes as soon as it has.
+    if (window_->PortWorkUnderWay()) {
+        closeWhenPortFree_ = true;
+        listTab_->CancelTransfer();
+        masterTab_->Abandon();
+        slaveTab_->Abandon();
+        activeTagTab_->Abandon();
+        event->ignore();
+        return;
+    }
     // A loop still running holds the port; closing ends the loops so that
     // nothing keeps the device once the window is gone.
     masterTab_->Abandon();

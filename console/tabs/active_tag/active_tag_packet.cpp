@@ -136,6 +136,7 @@ std::unique_ptr<console::Loop> ActiveTagTab::MakeSequence(bool& running, QTimer*
                                                         .timer = timer,
                                                         .openFailureText = vr52lq::msg::kOpenFailPortaSerial,
                                                         .tick = [this] { SEQUENCIA(); },
+                                                        .log = c_.Memo4,
                                                     });
 }
 
