@@ -1,6 +1,4 @@
 // upload-list and download-list: the tag list between a file and the reader.
-#include <unistd.h>
-
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -9,6 +7,7 @@
 #include "cli_command.h"
 #include "file_error.h"
 #include "messages.h"
+#include "stderr_terminal.h"
 #include "tag_list_transfer.h"
 #include "text_file.h"
 
@@ -24,7 +23,7 @@ class ProgressBar {
 public:
     ProgressBar()
     {
-        if (::isatty(STDERR_FILENO))
+        if (StderrIsTerminal())
             SetListProgress([this](int position, int maximum) { draw(position, maximum); });
     }
     ~ProgressBar()

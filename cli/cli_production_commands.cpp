@@ -24,9 +24,9 @@ const char* const kPageTestUsage = "--steps K [--interval MS]  (MS entre passos;
 int CurrentYear()
 {
     const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return local.tm_year + 1900;
+    // std::localtime is the portable call; the tool runs it from one thread only.
+    const std::tm* local = std::localtime(&now);
+    return local != nullptr ? local->tm_year + 1900 : 1970;
 }
 
 namespace {

@@ -13,6 +13,7 @@
 #include "input_conversions.h"
 #include "port_names.h"
 #include "serial_link.h"
+#include "utf8_arguments.h"
 
 namespace vr52lq::cli {
 namespace {
@@ -123,7 +124,12 @@ int run(int argc, char** argv)
 int main(int argc, char** argv)
 {
     try {
-        return vr52lq::cli::run(argc, argv);
+        std::vector<std::string> arguments = vr52lq::cli::Utf8Arguments(argc, argv);
+        std::vector<char*> pointers;
+        for (auto& argument : arguments)
+            pointers.push_back(argument.data());
+        pointers.push_back(nullptr);
+        return vr52lq::cli::run(static_cast<int>(arguments.size()), pointers.data());
     } catch (const std::exception& e) {
         vr52lq::cli::PrintError(e.what());
         return vr52lq::cli::kFailed;

@@ -10,20 +10,19 @@ extern "C" void requestStop(int)
 }
 } // namespace
 
+// std::signal, not sigaction: the same on POSIX (a wait under way still ends
+// early) and available on Windows, where Ctrl+C arrives as SIGINT.
 StopOnInterrupt::StopOnInterrupt()
 {
     stopRequested = 0;
-    struct sigaction action {};
-    action.sa_handler = requestStop;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, &previous_);
-    sigaction(SIGTERM, &action, &previousTerm_);
+    previous_ = std::signal(SIGINT, requestStop);
+    previousTerm_ = std::signal(SIGTERM, requestStop);
 }
 
 StopOnInterrupt::~StopOnInterrupt()
 {
-    sigaction(SIGINT, &previous_, nullptr);
-    sigaction(SIGTERM, &previousTerm_, nullptr);
+    std::signal(SIGINT, previous_);
+    std::signal(SIGTERM, previousTerm_);
 }
 
 bool StopOnInterrupt::Requested()

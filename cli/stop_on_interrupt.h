@@ -16,8 +16,8 @@ public:
     static bool Requested();
 
 private:
-    struct sigaction previous_ {};
-    struct sigaction previousTerm_ {};
+    void (*previous_)(int) = SIG_DFL;
+    void (*previousTerm_)(int) = SIG_DFL;
 };
 
 } // namespace vr52lq::cli

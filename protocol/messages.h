@@ -75,6 +75,12 @@ inline constexpr const char* kUnsavableCharSuffix = "\" não pode ser gravado no
 // Files that cannot be read or written: this text, the quoted name, the reason.
 inline constexpr const char* kFileReadFailed = "Não foi possível ler o arquivo ";
 inline constexpr const char* kFileWriteFailed = "Não foi possível gravar o arquivo ";
+// Reasons of our own, after the quoted name: a save may replace only a plain
+// file, and its folder must take a new file before any transfer starts.
+inline constexpr const char* kTargetIsFolder = "é uma pasta, não um arquivo.";
+inline constexpr const char* kTargetNotPlainFile =
+    "não é um arquivo comum (dispositivo, FIFO ou atalho para algo que não é arquivo); nada foi gravado.";
+inline constexpr const char* kFolderNotWritable = "a pasta não existe ou não aceita arquivos novos: ";
 
 // Active tag and serial number tabs.
 inline constexpr const char* kTagError = "Erro na comunicação com o tag!!";

@@ -4,6 +4,8 @@
 #include <map>
 #include <string>
 
+#include "serial_platform.h"
+
 namespace vr52lq {
 namespace {
 std::map<int, std::string>& mappedPorts()
@@ -29,7 +31,7 @@ int comNumber(const std::string& name)
 
 std::string DevicePathForName(const std::string& name)
 {
-    if (name.find('/') != std::string::npos)
+    if (name.find_first_of("/\\") != std::string::npos)
         return name;
     const int number = comNumber(name);
     if (number <= 0)
@@ -38,7 +40,7 @@ std::string DevicePathForName(const std::string& name)
         return it->second;
     if (const char* env = std::getenv(("VR52LQ_" + name).c_str()); env && *env)
         return env;
-    return "/dev/ttyS" + std::to_string(number - 1);
+    return platform::DefaultDevicePath(number);
 }
 
 void SetPortDevice(int number, const std::string& path)

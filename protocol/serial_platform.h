@@ -5,11 +5,18 @@
 
 // The platform boundary of the serial link: everything above this header sees
 // open, close, wait, read, write, purge and the queued count. One source file
-// per platform implements it (serial_platform_posix.cpp here).
+// per platform implements it (serial_platform_posix.cpp, serial_platform_win32.cpp).
 namespace vr52lq::platform {
 
+// An open device as a small number: the descriptor on POSIX, the backend's own
+// slot on Windows (which keeps the system handle, its event and any byte a
+// wait has already taken). -1 names no device on both.
 using Handle = int;
 constexpr Handle kInvalidHandle = -1;
+
+// The device a port number names when nothing else maps it: /dev/ttyS<n-1> on
+// POSIX, \\.\COM<n> on Windows (the real port n).
+std::string DefaultDevicePath(int portNumber);
 
 // Opens `path` exclusively and raw at `baud`; kInvalidHandle on failure with
 // `error` in plain words naming the path.

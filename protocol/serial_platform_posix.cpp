@@ -100,6 +100,11 @@ Wait waitFor(Handle fd, short events, int timeoutMs)
 
 } // namespace
 
+std::string DefaultDevicePath(int portNumber)
+{
+    return "/dev/ttyS" + std::to_string(portNumber - 1);
+}
+
 Handle OpenDevice(const std::string& path, int32_t baud, std::string& error)
 {
     const Handle fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);

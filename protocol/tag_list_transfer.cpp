@@ -188,6 +188,8 @@ bool DownloadTagList(const std::string& fileName, uint8_t& err)
 {
     transferCancelled = false;
     partialListFile.clear();
+    // A target that cannot take the file is told before minutes of transfer.
+    CheckWritableTarget(fileName);
     int32_t address = 0;
     int32_t count = 0;
     if (!CmdReadListAddress(address, err) || !CmdReadListCount(count, err))

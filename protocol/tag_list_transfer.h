@@ -37,7 +37,9 @@ bool UploadTagList(int32_t listAddress, const std::string& fileName, uint8_t& er
 // named file is not touched and, when whole blocks came before the failure,
 // the header and their records are written beside it as "<stem>-parcial<ext>"
 // ("lista.txt" -> "lista-parcial.txt"); see LastPartialListFile. Pauses 500 ms
-// after every block. Throws FileError when a file cannot be written.
+// after every block. Throws FileError when a file cannot be written, and
+// before anything is sent when the target is not one WriteTextLines accepts
+// or its folder takes no new file (CheckWritableTarget).
 bool DownloadTagList(const std::string& fileName, uint8_t& err);
 
 // Path of the side file the last download left, or empty (after a success,

@@ -1,11 +1,9 @@
 #include "tag_test_log.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <cstdlib>
 
 #include "file_error.h"
+#include "file_platform.h"
 #include "text_file.h"
 #include "win1252.h"
 
@@ -13,13 +11,13 @@ namespace vr52lq {
 namespace {
 constexpr const char* kFileName = "TAG_ATIVO.TXT";
 
-std::string homeFolder()
+std::string inFolder(const std::string& folder)
 {
-    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
-        return home;
-    if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_dir != nullptr)
-        return entry->pw_dir;
-    return {};
+    if (folder.empty())
+        return kFileName;
+    if (folder.back() == platform::kPathSeparator)
+        return folder + kFileName;
+    return folder + platform::kPathSeparator + kFileName;
 }
 } // namespace
 
@@ -27,8 +25,11 @@ std::string TagTestLogPath()
 {
     if (const char* chosen = std::getenv("VR52LQ_TAG_LOG"); chosen != nullptr && *chosen != '\0')
         return chosen;
-    const std::string home = homeFolder();
-    return home.empty() ? kFileName : home + "/" + kFileName;
+    // A normal user may not write the root of C: on current Windows.
+    if (const std::string shared = platform::SharedLogFolder();
+        !shared.empty() && !platform::ProbeFolderWritable(shared))
+        return inFolder(shared);
+    return inFolder(platform::UserFolder());
 }
 
 std::optional<std::string> SaveTagTestLog(const std::string& path, const std::vector<std::string>& lines)

@@ -8,8 +8,10 @@
 // crash or a pulled cable still leaves its steps on disk.
 namespace vr52lq {
 
-// $VR52LQ_TAG_LOG when set and not empty; else TAG_ATIVO.TXT in the user's
-// home folder; else (no home known) in the working folder.
+// $VR52LQ_TAG_LOG when set and not empty; else C:\TAG_ATIVO.TXT on Windows when
+// the root of C: takes a new file; else TAG_ATIVO.TXT in the user's home (or
+// profile) folder; else (none known) in the working folder. Callers show the
+// path, so the user learns where the log went.
 std::string TagTestLogPath();
 
 // Writes `lines` (Windows-1252 bytes) with CR LF endings, whole or not at all.

@@ -1,62 +1,17 @@
 #include "text_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
 #include <string_view>
 
 #include "file_error.h"
+#include "file_platform.h"
 #include "messages.h"
 
 namespace vr52lq {
 namespace {
 
-[[noreturn]] void fail(const char* what, const std::string& path, int error)
+[[noreturn]] void fail(const char* what, const std::string& path, const std::string& reason)
 {
-    throw FileError(std::string(what) + "\"" + path + "\": " + std::strerror(error));
-}
-
-// Closes the descriptor on every path out of a read or a write.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() { close(); }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    int close()
-    {
-        const int result = fd_ >= 0 ? ::close(fd_) : 0;
-        fd_ = -1;
-        return result;
-    }
-
-private:
-    int fd_;
-};
-
-std::string readWhole(const std::string& path)
-{
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0)
-        fail(msg::kFileReadFailed, path, errno);
-    std::string bytes;
-    char chunk[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            fail(msg::kFileReadFailed, path, errno);
-        if (n == 0)
-            return bytes;
-        bytes.append(chunk, static_cast<std::size_t>(n));
-    }
+    throw FileError(std::string(what) + "\"" + path + "\": " + reason);
 }
 
 std::vector<std::string> splitLines(std::string_view bytes)
@@ -91,89 +46,54 @@ std::string joinLines(const std::vector<std::string>& lines)
     return bytes;
 }
 
-// A fresh name beside `path`, so that the rename stays within one file system.
-std::string temporaryNameFor(const std::string& path)
+// The file a write to `path` really replaces; throws when it may not be
+// replaced at all. Renaming over a device or a FIFO would swap the node for a
+// plain file, and over a link would cut the link, so neither is done.
+std::string replaceableTarget(const std::string& path)
 {
-    static std::atomic<unsigned> counter{0};
-    const std::filesystem::path target(path);
-    const std::string name = "." + target.filename().string() + "." + std::to_string(::getpid()) + "." +
-                             std::to_string(counter++) + ".tmp";
-    return (target.parent_path() / name).string();
-}
-
-int createTemporary(const std::string& path, std::string& tempName)
-{
-    for (;;) {
-        tempName = temporaryNameFor(path);
-        const int fd = ::open(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
+    switch (platform::KindOfPath(path)) {
+    case platform::PathKind::Missing:
+    case platform::PathKind::Regular:
+        return path;
+    case platform::PathKind::LinkToFile:
+        return platform::FinalTarget(path);
+    case platform::PathKind::Folder:
+        fail(msg::kFileWriteFailed, path, msg::kTargetIsFolder);
+    case platform::PathKind::Other:
+        break;
     }
-}
-
-bool writeAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-// An overwritten file keeps the permissions it had.
-bool keepModeOf(const std::string& path, int fd)
-{
-    struct stat existing {};
-    if (::stat(path.c_str(), &existing) != 0)
-        return errno == ENOENT;
-    return ::fchmod(fd, existing.st_mode & 07777) == 0;
-}
-
-// The rename is only durable once the folder's entry is on disk too; a folder
-// that refuses fsync (some file systems do) does not undo a written file.
-void syncFolderOf(const std::string& path)
-{
-    std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    if (folder.empty())
-        folder = ".";
-    Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.get() >= 0)
-        ::fsync(fd.get());
+    fail(msg::kFileWriteFailed, path, msg::kTargetNotPlainFile);
 }
 
 } // namespace
 
 bool FileExists(const std::string& path)
 {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+    const auto kind = platform::KindOfPath(path);
+    return kind == platform::PathKind::Regular || kind == platform::PathKind::LinkToFile;
 }
 
 std::vector<std::string> ReadTextLines(const std::string& path)
 {
-    return splitLines(readWhole(path));
+    std::string reason;
+    const auto bytes = platform::ReadWholeFile(path, reason);
+    if (!bytes)
+        fail(msg::kFileReadFailed, path, reason);
+    return splitLines(*bytes);
 }
 
 void WriteTextLines(const std::string& path, const std::vector<std::string>& lines)
 {
-    std::string tempName;
-    Descriptor fd(createTemporary(path, tempName));
-    if (fd.get() < 0)
-        fail(msg::kFileWriteFailed, path, errno);
-    const bool written = writeAll(fd.get(), joinLines(lines)) && keepModeOf(path, fd.get()) &&
-                         ::fsync(fd.get()) == 0 && fd.close() == 0 &&
-                         ::rename(tempName.c_str(), path.c_str()) == 0;
-    if (!written) {
-        const int error = errno;
-        fd.close();
-        ::unlink(tempName.c_str());
-        fail(msg::kFileWriteFailed, path, error);
-    }
-    syncFolderOf(path);
+    const std::string target = replaceableTarget(path);
+    if (const auto reason = platform::ReplaceFileWhole(target, joinLines(lines)))
+        fail(msg::kFileWriteFailed, path, *reason);
+}
+
+void CheckWritableTarget(const std::string& path)
+{
+    const std::string target = replaceableTarget(path);
+    if (const auto reason = platform::ProbeFolderWritable(platform::FolderOf(target)))
+        fail(msg::kFileWriteFailed, path, msg::kFolderNotWritable + *reason);
 }
 
 } // namespace vr52lq

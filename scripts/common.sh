@@ -11,6 +11,8 @@ JOBS="$(nproc 2>/dev/null || echo 2)"
 RUN_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins fonts-dejavu-core libsqlite3-dev libpq-dev)
 # And what the tests need on top (postgresql: a server the record tests start themselves).
 TEST_PACKAGES=(googletest libgtest-dev postgresql)
+# And what the Windows build and its tests under Wine need (scripts/test-windows).
+WINDOWS_TEST_PACKAGES=(g++-mingw-w64-x86-64-posix wine64 wine googletest)
 
 install_missing() {
     local missing=()

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "file_error.h"
 #include "frame_exchange.h"
 #include "sim_fixture.h"
 #include "tag_list_file.h"
@@ -290,6 +293,21 @@ TEST_F(TagListTransfer, UploadStopsAtTheFirstRefusedExchange)
 }
 
 // --- Download ----------------------------------------------------------------
+
+// A target that can never take the file stops the download before it asks the
+// reader anything.
+TEST_F(TagListTransfer, DownloadToAnUnwritableTargetAsksNothing)
+{
+    readerList({}, 0);
+    ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+    fs::create_symlink("/dev/null", path("link"));
+    for (const auto& target : std::vector<std::string>{"/dev/null", path("fifo"), path("link"), path("no/folder/x.txt")}) {
+        uint8_t err = 0xEE;
+        EXPECT_THROW(vr52lq::DownloadTagList(target, err), vr52lq::FileError) << target;
+        EXPECT_EQ(err, 0xEE);
+    }
+    EXPECT_TRUE(sim().Requests().empty());
+}
 
 TEST_F(TagListTransfer, CountOfZeroDownloadsTheHeaderAlone)
 {

@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -149,6 +150,64 @@ TEST_F(TextFileTest, UnwritableFolderThrowsAndLeavesTheOldFile)
 TEST_F(TextFileTest, MissingFolderThrows)
 {
     EXPECT_THROW(WriteTextLines(path("no/such/folder/out.txt"), {"x"}), FileError);
+}
+
+// The message names the file and says why, from the early check and from the
+// write itself.
+void expectRefused(const std::string& path, const std::string& why)
+{
+    for (const auto& attempt : {std::function<void()>([&] { vr52lq::CheckWritableTarget(path); }),
+                                std::function<void()>([&] { WriteTextLines(path, {"VR52LQ"}); })}) {
+        try {
+            attempt();
+            ADD_FAILURE() << path << " was accepted";
+        } catch (const FileError& e) {
+            EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(why), std::string::npos) << e.what();
+        }
+    }
+}
+
+// Renaming over any of these would swap the node itself for a plain file.
+TEST_F(TextFileTest, OnlyAPlainFileOrNothingIsReplaced)
+{
+    ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+    fs::create_directory(path("folder"));
+    fs::create_symlink("/dev/null", path("to-device"));
+    fs::create_symlink(path("nowhere"), path("dangling"));
+    expectRefused("/dev/null", "não é um arquivo comum");
+    expectRefused(path("fifo"), "não é um arquivo comum");
+    expectRefused(path("to-device"), "não é um arquivo comum");
+    expectRefused(path("dangling"), "não é um arquivo comum");
+    expectRefused(path("folder"), "é uma pasta");
+    try {
+        vr52lq::CheckWritableTarget(path("no/such/folder/out.txt"));
+        ADD_FAILURE() << "a missing folder was accepted";
+    } catch (const FileError& e) {
+        EXPECT_NE(std::string(e.what()).find("a pasta não existe"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(fs::status(path("fifo")).type(), fs::file_type::fifo);
+    EXPECT_TRUE(fs::is_symlink(path("to-device")));
+    EXPECT_FALSE(fs::exists(path("nowhere")));
+    EXPECT_EQ(entries(), 4u) << "no temporary or probe file is left behind";
+
+    EXPECT_NO_THROW(vr52lq::CheckWritableTarget(path("new.txt")));
+    EXPECT_FALSE(fs::exists(path("new.txt")));
+}
+
+// A link to a plain file stays a link: the file it leads to is written whole.
+TEST_F(TextFileTest, ALinkToAPlainFileWritesThatFile)
+{
+    fs::create_directory(path("real"));
+    put("real/list.txt", "old\r\n");
+    fs::create_symlink(path("real/list.txt"), path("link.txt"));
+    vr52lq::CheckWritableTarget(path("link.txt"));
+    WriteTextLines(path("link.txt"), {"new"});
+    EXPECT_TRUE(fs::is_symlink(path("link.txt")));
+    EXPECT_EQ(get("real/list.txt"), "new\r\n");
+    EXPECT_TRUE(vr52lq::FileExists(path("link.txt")));
+    EXPECT_FALSE(vr52lq::FileExists(path("fifo-less")));
+    EXPECT_EQ(static_cast<std::size_t>(std::distance(fs::directory_iterator(path("real")), {})), 1u);
 }
 
 } // namespace

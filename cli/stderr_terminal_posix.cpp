@@ -1,0 +1,12 @@
+#include "stderr_terminal.h"
+
+#include <unistd.h>
+
+namespace vr52lq::cli {
+
+bool StderrIsTerminal()
+{
+    return ::isatty(STDERR_FILENO) != 0;
+}
+
+} // namespace vr52lq::cli
