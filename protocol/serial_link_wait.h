@@ -10,7 +10,8 @@ namespace vr52lq {
 // with an event loop of its own installs a wait that keeps that loop running
 // until the descriptor is ready or the time has passed; it may end sooner,
 // for the link asks the device itself afterwards and waits again for what is
-// left of its time. An empty function puts the platform's wait back.
+// left of its time. `descriptor` is the platform's handle (a file descriptor
+// on POSIX). An empty function puts the platform's wait back.
 using LineWait = std::function<void(int descriptor, bool forOutput, int timeoutMs)>;
 void SetLineWait(LineWait wait);
 
