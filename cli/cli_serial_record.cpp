@@ -4,8 +4,8 @@
 #include "serial_numbering.h"
 
 #if VR52LQ_HAVE_RECORD
-#include "production_record.h"
 #include "record_error.h"
+#include "recorded_serial_write.h"
 #endif
 
 namespace vr52lq::cli {
@@ -28,26 +28,24 @@ int exitFor(const SerialWriteReport& report)
 namespace {
 using record::Reservation;
 
-// Says why the number is refused or how the reservation came about; false
-// when nothing may be sent.
-bool explain(const Reservation& reservation)
+// Says why nothing may be sent: the number was written before, or another
+// station is writing it now.
+void explainRefusal(const Reservation& reservation)
 {
-    switch (reservation.kind) {
-    case Reservation::Kind::AlreadyWritten:
+    if (reservation.kind == Reservation::Kind::AlreadyWritten)
         PrintError(record::AlreadyWrittenText(*reservation.holder) + " Use --allow-repeat para gravar mesmo assim.");
-        return false;
-    case Reservation::Kind::Busy:
+    else
         PrintError(record::BusyText(*reservation.holder));
-        return false;
-    case Reservation::Kind::Reserved:
-        if (reservation.repeat)
-            PrintError("Repetição registrada. " + record::AlreadyWrittenText(*reservation.holder));
-        else if (reservation.holder)
-            PrintError("Reserva abandonada de " + reservation.holder->station + " (" +
-                       reservation.holder->localTime + ") retomada.");
-        return true;
-    }
-    return false;
+}
+
+// Says how the reservation came about when it went over another record.
+void explainReservation(const Reservation& reservation)
+{
+    if (reservation.repeat)
+        PrintError("Repetição registrada. " + record::AlreadyWrittenText(*reservation.holder));
+    else if (reservation.holder)
+        PrintError("Reserva abandonada de " + reservation.holder->station + " (" + reservation.holder->localTime +
+                   ") retomada.");
 }
 
 record::RecordSettings settingsFor(const SerialWriteArgs& args)
@@ -63,13 +61,18 @@ int WriteSerialNumberWithRecord(const SerialWriteArgs& args)
 {
     try {
         record::ProductionRecord productionRecord(settingsFor(args));
-        const Reservation reservation =
-            productionRecord.Reserve({args.week, args.year, args.number, args.serial}, args.allowRepeat);
-        if (!explain(reservation))
+        const record::RecordedWrite done = record::WriteWithRecord(
+            productionRecord, {args.week, args.year, args.number, args.serial},
+            {.allowRepeat = [&](const record::RecordEntry&) { return args.allowRepeat; },
+             .write = [&](const Reservation& reservation) -> std::optional<SerialWriteReport> {
+                 explainReservation(reservation);
+                 return writeAndPrint(args.serial);
+             }});
+        if (!done.report) {
+            explainRefusal(done.reservation);
             return kUsage;
-        const SerialWriteReport report = writeAndPrint(args.serial);
-        productionRecord.Finish(reservation.id, report);
-        return exitFor(report);
+        }
+        return exitFor(*done.report);
     } catch (const record::RecordError& e) {
         PrintError(e.what());
         return kFailed;

@@ -49,7 +49,8 @@ class WindowServices;
 //     Button28 "Enviar", Button30 sequence on Timer3 (active_tag_packet.cpp);
 //     Button29 page-write test on Timer2 (page_write_loop.cpp)
 //   TabSheet6 "Número de Série"  tabs/serial_number/  SerialNumberControls
-//     Button31, 35, 36 (serial_number_tab.cpp)
+//     Button31, 35, 36 (serial_number_tab.cpp); btPROX "Próximo livre",
+//     btREG "Registro" -> record_list_dialog.cpp
 //
 // The patterns every handler follows: window/action.h (one click, one
 // connection) and window/loop.h (a start/stop button and a timer).

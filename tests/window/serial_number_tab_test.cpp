@@ -4,11 +4,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
 #include <vector>
 
 #include "form_fixture.h"
+#include "tabs/serial_number/serial_number_record.h"
 
 
 using Bytes = std::vector<uint8_t>;
@@ -37,15 +40,22 @@ private slots:
     void plusOneSteps();
     void plusOneOnTextThatIsNotANumberKeepsIt();
     void apagaEmptiesTheLog();
+    void recordButtonsBesideTheFormControls();
 
 private:
     QStringList memoLines() const { return FormFixture::lines(fx_.form->Memo5); }
 
     FormFixture fx_;
+    std::unique_ptr<QTemporaryDir> recordFolder_;
 };
 
 void SerialNumberTabTest::init()
 {
+    // "Gravar" keeps its record: never in the technician's own data folder.
+    recordFolder_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(recordFolder_->isValid());
+    qunsetenv("VR52LQ_RECORD_URL");
+    qputenv("VR52LQ_RECORD_PATH", recordFolder_->filePath(QStringLiteral("registro.sqlite")).toLocal8Bit());
     fx_.setUp(false);
     ui_hooks::currentDate = [] { return QDate(2024, 3, 1); };
     fx_.form->show();
@@ -56,6 +66,7 @@ void SerialNumberTabTest::init()
 void SerialNumberTabTest::cleanup()
 {
     fx_.tearDown();
+    recordFolder_.reset();
 }
 
 void SerialNumberTabTest::startsWithTheFormTexts()
@@ -170,6 +181,17 @@ void SerialNumberTabTest::apagaEmptiesTheLog()
     fx_.form->Memo5->setPlainText(QStringLiteral("a\nb"));
     fx_.form->Button35->click();
     QVERIFY(fx_.form->Memo5->toPlainText().isEmpty());
+}
+
+void SerialNumberTabTest::recordButtonsBesideTheFormControls()
+{
+    QCOMPARE(fx_.form->btPROX->text(), U("Próximo livre"));
+    QCOMPARE(fx_.form->btREG->text(), QStringLiteral("Registro"));
+    // A build without the record says so, and offers nothing that reads it.
+    const bool available = SerialNumberRecord::UnavailableText() == nullptr;
+    QCOMPARE(fx_.form->lbREG->text().isEmpty(), available);
+    QCOMPARE(fx_.form->btPROX->isEnabled(), available);
+    QCOMPARE(fx_.form->btREG->isEnabled(), available);
 }
 
 QTEST_MAIN(SerialNumberTabTest)

@@ -59,7 +59,7 @@ void ActiveTagTab::BeginTest()
     tagTestLogFile_ = vr52lq::TagTestLogPath();
     tagTestLogReported_ = false;
     WindowServices::AddLine(c_.Memo4, QString::fromUtf8(vr52lq::msg::kTagTestLogPrefix) +
-                                          QString::fromLocal8Bit(tagTestLogFile_.c_str()));
+                                          QString::fromUtf8(tagTestLogFile_));
 }
 
 void ActiveTagTab::TestStep()

@@ -1,6 +1,5 @@
 #include "list_files.h"
 
-#include <QFile>
 #include <QTableWidget>
 
 #include "list_grid.h"
@@ -37,14 +36,16 @@ void ReportUnsavable(const console::WindowServices& window, int row, const QStri
 
 } // namespace
 
+// The core takes paths as UTF-8 on every platform (it widens them itself on
+// Windows), so the local 8-bit encoding never comes into it.
 std::string LocalPath(const QString& name)
 {
-    return QFile::encodeName(name).toStdString();
+    return name.toUtf8().toStdString();
 }
 
 QString DisplayPath(const std::string& path)
 {
-    return QFile::decodeName(QByteArray::fromStdString(path));
+    return QString::fromUtf8(path);
 }
 
 std::optional<std::string> ChooseExistingFile(const console::WindowServices& window, const char* missingText)

@@ -7,7 +7,8 @@ class QPushButton;
 
 // The "Número de Série" tab (TabSheet6): week, year and running number
 // written into an active tag's factory ID. Handlers and layout:
-// serial_number_tab.cpp.
+// serial_number_tab.cpp; the production record around "Gravar", btPROX and
+// btREG: serial_number_record.cpp, the list: record_list_dialog.cpp.
 struct SerialNumberControls {
     QLabel* Label32 = nullptr;       // "Semana"
     QLineEdit* Edit11 = nullptr;     // week, "00"
@@ -15,6 +16,9 @@ struct SerialNumberControls {
     QLineEdit* Edit12 = nullptr;     // running number, "001"
     QPushButton* Button31 = nullptr; // "Gravar"
     QPushButton* Button36 = nullptr; // "+1"
+    QPushButton* btPROX = nullptr;   // "Próximo livre": the next number free in the record
     QPushButton* Button35 = nullptr; // "Apaga"
+    QPushButton* btREG = nullptr;    // "Registro": the production record's list
+    QLabel* lbREG = nullptr;         // empty, or why this build keeps no record
     QPlainTextEdit* Memo5 = nullptr; // the tab's log
 };

@@ -34,7 +34,7 @@ private:
 } // namespace
 
 SerialNumberTab::SerialNumberTab(QWidget* sheet, SerialNumberControls& controls, console::WindowServices& window)
-    : c_(controls), window_(window)
+    : c_(controls), window_(window), record_(window), sheet_(sheet)
 {
     c_.Label32 = console::NewLabel(sheet, "Label32", "Semana");
     c_.Edit11 = console::NewEdit(sheet, "Edit11", "00");
@@ -44,49 +44,74 @@ SerialNumberTab::SerialNumberTab(QWidget* sheet, SerialNumberControls& controls,
     c_.Edit12->setValidator(new TypedLengthLimit(3, c_.Edit12));
     c_.Button31 = console::NewButton(sheet, "Button31", "Gravar");
     c_.Button36 = console::NewButton(sheet, "Button36", "+1");
+    c_.btPROX = console::NewButton(sheet, "btPROX", "Próximo livre");
     c_.Button35 = console::NewButton(sheet, "Button35", "Apaga");
+    c_.btREG = console::NewButton(sheet, "btREG", "Registro");
+    c_.lbREG = console::NewLabel(sheet, "lbREG", "");
     c_.Memo5 = Named(new QPlainTextEdit(sheet), "Memo5");
     c_.Memo5->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    const char* unavailable = SerialNumberRecord::UnavailableText();
+    c_.lbREG->setText(QString::fromUtf8(unavailable ? unavailable : ""));
+    c_.lbREG->setVisible(unavailable != nullptr);
+    c_.btPROX->setEnabled(unavailable == nullptr);
+    c_.btREG->setEnabled(unavailable == nullptr);
+    buildLayout(sheet);
 
+    console::WindowServices::Connect(c_.Button31, [this] { Button31Click(); });
+    console::WindowServices::Connect(c_.Button35, [this] { Button35Click(); });
+    console::WindowServices::Connect(c_.Button36, [this] { Button36Click(); });
+    console::WindowServices::Connect(c_.btPROX, [this] { btPROXClick(); });
+    console::WindowServices::Connect(c_.btREG, [this] { btREGClick(); });
+}
+
+void SerialNumberTab::buildLayout(QWidget* sheet)
+{
     auto* grid = new QGridLayout(sheet);
     grid->addWidget(c_.Label32, 0, 0);
     grid->addWidget(c_.Edit11, 1, 0);
     grid->addWidget(c_.Label33, 0, 1);
     grid->addWidget(c_.Edit12, 1, 1);
     grid->addWidget(c_.Button36, 1, 2);
+    grid->addWidget(c_.btPROX, 1, 3);
     grid->addWidget(c_.Button31, 2, 0);
     grid->addWidget(c_.Button35, 2, 1);
-    grid->addWidget(c_.Memo5, 3, 0, 1, 4);
-    grid->setColumnStretch(3, 1);
-    grid->setRowStretch(3, 1);
-
-    console::WindowServices::Connect(c_.Button31, [this] { Button31Click(); });
-    console::WindowServices::Connect(c_.Button35, [this] { Button35Click(); });
-    console::WindowServices::Connect(c_.Button36, [this] { Button36Click(); });
+    grid->addWidget(c_.btREG, 2, 3);
+    grid->addWidget(c_.lbREG, 3, 0, 1, 5);
+    grid->addWidget(c_.Memo5, 4, 0, 1, 5);
+    grid->setColumnStretch(4, 1);
+    grid->setRowStretch(4, 1);
 }
 
 void SerialNumberTab::Button31Click()
 {
-    const std::string text = vr52lq::SerialNumberText(console::EditBytes(c_.Edit11), ui_hooks::currentDate().year(),
-                                                      console::EditBytes(c_.Edit12));
+    const int year = ui_hooks::currentDate().year();
+    const std::string week = console::EditBytes(c_.Edit11);
+    const std::string number = console::EditBytes(c_.Edit12);
     int32_t serial = 0;
     try {
-        serial = vr52lq::StrToInt(text);
+        serial = vr52lq::StrToInt(vr52lq::SerialNumberText(week, year, number));
     } catch (const vr52lq::ConversionError&) {
         window_.ShowMessage(vr52lq::msg::kFunctionError);
         return;
     }
+    record_.Write({week, year, number, serial}, [this, serial] { return writeTag(serial); });
+}
+
+std::optional<vr52lq::SerialWriteReport> SerialNumberTab::writeTag(int32_t serial)
+{
+    std::optional<vr52lq::SerialWriteReport> written;
     RunAction(window_, {.openFailureText = vr52lq::msg::kOpenFailPortaSerial,
                         .openFailure = console::OpenFailure::Box,
                         .log = c_.Memo5,
                         .operation = [&](uint8_t& err) {
-                            const vr52lq::SerialWriteReport written = vr52lq::WriteAndVerifySerialNumber(serial);
-                            err = written.err;
+                            written = vr52lq::WriteAndVerifySerialNumber(serial);
+                            err = written->err;
                             // Every outcome, a failed exchange included, is told in lines.
-                            for (const std::string& line : written.lines)
+                            for (const std::string& line : written->lines)
                                 console::WindowServices::AddLine(c_.Memo5, line);
                             return console::Outcome::ReportedItself;
                         }});
+    return written;
 }
 
 void SerialNumberTab::Button36Click()
@@ -98,4 +123,16 @@ void SerialNumberTab::Button36Click()
 void SerialNumberTab::Button35Click()
 {
     c_.Memo5->clear();
+}
+
+void SerialNumberTab::btPROXClick()
+{
+    // Leaves the number as it was when the record cannot say.
+    if (const auto next = record_.NextFree(console::EditBytes(c_.Edit11), ui_hooks::currentDate().year()))
+        c_.Edit12->setText(QString::fromStdString(*next));
+}
+
+void SerialNumberTab::btREGClick()
+{
+    record_.ShowList(sheet_);
 }

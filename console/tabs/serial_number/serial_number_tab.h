@@ -1,5 +1,9 @@
 #pragma once
+#include <cstdint>
+#include <optional>
+
 #include "serial_number_controls.h"
+#include "serial_number_record.h"
 
 class QWidget;
 
@@ -15,8 +19,17 @@ public:
     void Button31Click();
     void Button35Click();
     void Button36Click();
+    void btPROXClick();
+    void btREGClick();
 
 private:
+    void buildLayout(QWidget* sheet);
+    // Opens the port, writes and reads back, logs the lines; nullopt when the
+    // port did not open.
+    std::optional<vr52lq::SerialWriteReport> writeTag(int32_t serial);
+
     SerialNumberControls& c_;
     console::WindowServices& window_;
+    SerialNumberRecord record_;
+    QWidget* sheet_;
 };

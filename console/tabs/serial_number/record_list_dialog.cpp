@@ -1,0 +1,138 @@
+#include "record_list_dialog.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "decimal_text.h"
+#include "record_csv.h"
+#include "record_error.h"
+#include "text_edge.h"
+#include "ui_hooks.h"
+#include "widget_factory.h"
+#include "window_services.h"
+
+namespace record = vr52lq::record;
+using console::Named;
+
+namespace {
+QString utf8(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+// The record opened for one reading: a list or an export.
+record::ProductionRecord openRecord()
+{
+    return record::ProductionRecord(record::RecordSettingsFromEnvironment());
+}
+} // namespace
+
+RecordListDialog::RecordListDialog(QWidget* parent, console::WindowServices& window)
+    : QDialog(parent), window_(window)
+{
+    setObjectName(QStringLiteral("fmREG"));
+    setWindowTitle(QString::fromUtf8("Registro de produção"));
+    resize(900, 420);
+    buildControls();
+    console::WindowServices::Connect(btFILTRA, [this] { Refresh(); });
+    console::WindowServices::Connect(btCSV, [this] { btCSVClick(); });
+    connect(cbDESDE, &QCheckBox::toggled, deDESDE, &QWidget::setEnabled);
+}
+
+void RecordListDialog::buildControls()
+{
+    cbDESDE = console::NewCheckBox(this, "cbDESDE", "Desde");
+    deDESDE = Named(new QDateEdit(ui_hooks::currentDate(), this), "deDESDE");
+    deDESDE->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    deDESDE->setCalendarPopup(true);
+    deDESDE->setEnabled(false);
+    auto* serialLabel = console::NewLabel(this, "lbSERIE", "Número de série");
+    edSERIE = console::NewEdit(this, "edSERIE", "", 100);
+    btFILTRA = console::NewButton(this, "btFILTRA", "Filtrar");
+    btCSV = console::NewButton(this, "btCSV", "Exportar CSV");
+    lbTOTAL = console::NewLabel(this, "lbTOTAL", "");
+
+    const auto names = record::RecordFieldNames();
+    sgREG = Named(new QTableWidget(0, static_cast<int>(names.size()), this), "sgREG");
+    for (std::size_t column = 0; column < names.size(); ++column)
+        sgREG->setHorizontalHeaderItem(static_cast<int>(column), new QTableWidgetItem(utf8(names[column])));
+    sgREG->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    sgREG->setSelectionBehavior(QAbstractItemView::SelectRows);
+    sgREG->verticalHeader()->setVisible(false);
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(cbDESDE, 0, 0);
+    grid->addWidget(deDESDE, 0, 1);
+    grid->addWidget(serialLabel, 0, 2);
+    grid->addWidget(edSERIE, 0, 3);
+    grid->addWidget(btFILTRA, 0, 4);
+    grid->addWidget(btCSV, 0, 6);
+    grid->setColumnStretch(5, 1);
+    grid->addWidget(sgREG, 1, 0, 1, 7);
+    grid->addWidget(lbTOTAL, 2, 0, 1, 7);
+}
+
+record::RecordFilter RecordListDialog::filter() const
+{
+    record::RecordFilter chosen;
+    if (cbDESDE->isChecked())
+        chosen.since = deDESDE->date().toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+    if (const std::string serial = console::EditBytes(edSERIE); !serial.empty())
+        chosen.serial = vr52lq::StrToInt(serial);
+    return chosen;
+}
+
+bool RecordListDialog::Refresh()
+{
+    record::RecordFilter chosen = filter();
+    chosen.limit = kListed;
+    try {
+        auto productionRecord = openRecord();
+        setWindowTitle(QString::fromUtf8("Registro de produção - ") + console::MessageText(productionRecord.Location().c_str()));
+        fill(productionRecord.Latest(chosen));
+        return true;
+    } catch (const record::RecordError& e) {
+        window_.ShowMessage(console::MessageText(e.what()));
+        return false;
+    }
+}
+
+void RecordListDialog::fill(const std::vector<record::RecordEntry>& entries)
+{
+    sgREG->setRowCount(static_cast<int>(entries.size()));
+    int row = 0;
+    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry, ++row) {
+        const auto fields = record::RecordFields(*entry);
+        for (std::size_t column = 0; column < fields.size(); ++column)
+            sgREG->setItem(row, static_cast<int>(column), new QTableWidgetItem(utf8(fields[column])));
+    }
+    sgREG->resizeColumnsToContents();
+    const bool cut = entries.size() >= static_cast<std::size_t>(kListed);
+    lbTOTAL->setText(cut ? QString::fromUtf8("Os últimos %1 registros").arg(kListed)
+                         : QStringLiteral("%1 registros").arg(entries.size()));
+}
+
+void RecordListDialog::btCSVClick()
+{
+    const record::RecordFilter chosen = filter();
+    QString path = ui_hooks::saveCsvFileName();
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".csv");
+    try {
+        const auto entries = openRecord().Latest(chosen);
+        // The core takes paths as UTF-8; a FileError goes on to the window's error box.
+        record::ExportRecordCsv(path.toUtf8().toStdString(), entries);
+        lbTOTAL->setText(QString::fromUtf8("%1 registros exportados para %2").arg(entries.size()).arg(path));
+    } catch (const record::RecordError& e) {
+        window_.ShowMessage(console::MessageText(e.what()));
+    }
+}

@@ -1,0 +1,84 @@
+// The production record around the "Número de Série" tab: "Gravar" reserves
+// its number before anything is sent and keeps what the write reported.
+#include "serial_number_record.h"
+
+#include <QString>
+
+#include "messages.h"
+#include "production_record.h"
+#include "record_error.h"
+#include "record_list_dialog.h"
+#include "recorded_serial_write.h"
+#include "text_edge.h"
+#include "ui_hooks.h"
+#include "window_services.h"
+
+namespace record = vr52lq::record;
+
+namespace {
+QString repeatQuestion(const record::RecordEntry& earlier)
+{
+    return QString::fromStdString(record::AlreadyWrittenText(earlier) + " Gravar mesmo assim?");
+}
+
+// The record's texts are UTF-8 but may quote a path or a server's words.
+QString recordText(const std::string& text)
+{
+    return console::MessageText(text.c_str());
+}
+} // namespace
+
+SerialNumberRecord::SerialNumberRecord(console::WindowServices& window) : window_(window) {}
+
+SerialNumberRecord::~SerialNumberRecord() = default;
+
+const char* SerialNumberRecord::UnavailableText()
+{
+    return nullptr;
+}
+
+void SerialNumberRecord::Write(const TypedSerial& typed, const TagWrite& write)
+{
+    bool sent = false;
+    try {
+        record::ProductionRecord productionRecord(record::RecordSettingsFromEnvironment());
+        const record::RecordedWrite done = record::WriteWithRecord(
+            productionRecord, {typed.week, typed.year, typed.number, typed.serial},
+            {.allowRepeat = [](const record::RecordEntry& earlier) { return ui_hooks::askQuestion(repeatQuestion(earlier)); },
+             .write = [&](const record::Reservation&) {
+                 sent = true;
+                 return write();
+             },
+             .nothingSentReason = vr52lq::msg::kOpenFailPortaSerial});
+        // A repeat the technician declined needs no box: the answer was his.
+        if (done.reservation.kind == record::Reservation::Kind::Busy)
+            window_.ShowMessage(recordText(record::BusyText(*done.reservation.holder)));
+    } catch (const record::RecordError& e) {
+        // After the write the tag's lines are in the log; before it, the
+        // technician must know that the tag was not touched.
+        window_.ShowMessage(recordText(std::string(e.what()) + (sent ? "" : " Nada foi enviado ao tag.")));
+    }
+}
+
+std::optional<std::string> SerialNumberRecord::NextFree(const std::string& week, int year)
+{
+    try {
+        record::ProductionRecord productionRecord(record::RecordSettingsFromEnvironment());
+        return productionRecord.NextFreeNumber(week, year);
+    } catch (const record::RecordError& e) {
+        window_.ShowMessage(recordText(e.what()));
+        return std::nullopt;
+    }
+}
+
+void SerialNumberRecord::ShowList(QWidget* parent)
+{
+    if (!list_)
+        list_ = new RecordListDialog(parent, window_);
+    auto* dialog = static_cast<RecordListDialog*>(list_.data());
+    if (!dialog->Refresh())
+        return;
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+}

@@ -1,0 +1,59 @@
+#pragma once
+#include <QPointer>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "serial_numbering.h"
+
+class QDialog;
+class QWidget;
+
+namespace console {
+class WindowServices;
+}
+
+// One serial number as the technician typed it; week and number are
+// Windows-1252, as the edits give them.
+struct TypedSerial {
+    std::string week;
+    int year = 0;
+    std::string number;
+    int32_t serial = 0;
+};
+
+// The tab's side of the production record: every "Gravar" is kept in it, a
+// number written before is only written again when the technician says so,
+// and "Próximo livre" and "Registro" read it. The record is opened for each
+// use, so a server that comes back is used again at the next click. A build
+// without the record writes unrecorded (serial_number_record_unavailable.cpp).
+class SerialNumberRecord {
+public:
+    explicit SerialNumberRecord(console::WindowServices& window);
+    ~SerialNumberRecord();
+    SerialNumberRecord(const SerialNumberRecord&) = delete;
+    SerialNumberRecord& operator=(const SerialNumberRecord&) = delete;
+
+    // Why this build keeps no record (UTF-8), or nullptr when it does.
+    static const char* UnavailableText();
+
+    // Writes the tag with `write` (which opens the port itself and returns
+    // nullopt when it could not) inside the record. When the record cannot
+    // be opened, or refuses the number, a message box says why and nothing
+    // is sent.
+    using TagWrite = std::function<std::optional<vr52lq::SerialWriteReport>()>;
+    void Write(const TypedSerial& typed, const TagWrite& write);
+
+    // The running number after the highest one taken in this week and year
+    // (week as typed); nullopt after a message box when the record failed.
+    std::optional<std::string> NextFree(const std::string& week, int year);
+
+    // Opens the list of the latest records over `parent`, or brings it up.
+    void ShowList(QWidget* parent);
+
+private:
+    console::WindowServices& window_;
+    QPointer<QDialog> list_;
+};

@@ -1,0 +1,309 @@
+// The production record around the "Número de Série" tab: what "Gravar"
+// keeps, the question before a repeat, "Próximo livre" and the list.
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+#include <vector>
+
+#include "form_fixture.h"
+
+#if VR52LQ_HAVE_RECORD
+#include "production_record.h"
+
+namespace record = vr52lq::record;
+
+namespace {
+const char* const kStation = "Estação São João";
+
+enum class TagBehaviour { WritesAndReadsBack, ReadBackDiffers, AnswersErro, NoReply };
+
+void SetUpTag(vr52sim::SimulatedReader& sim, TagBehaviour behaviour)
+{
+    vr52sim::ActiveTagState tag;
+    if (behaviour == TagBehaviour::ReadBackDiffers)
+        tag.storeOtherId = std::array<uint8_t, 4>{0x00, 0x07, 0xFE, 0xE0};
+    tag.answerErro = behaviour == TagBehaviour::AnswersErro;
+    sim.setActiveTag(tag);
+    sim.SetFault(behaviour == TagBehaviour::NoReply ? vr52sim::Fault::Silence : vr52sim::Fault::None);
+}
+
+QString Q(const std::string& utf8)
+{
+    return QString::fromStdString(utf8);
+}
+} // namespace
+Q_DECLARE_METATYPE(TagBehaviour)
+Q_DECLARE_METATYPE(vr52lq::record::RecordState)
+#endif
+
+class SerialNumberRecordTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+#if VR52LQ_HAVE_RECORD
+    void gravarKeepsEachOutcome_data();
+    void gravarKeepsEachOutcome();
+    void aRepeatIsAskedAndRefused();
+    void aRepeatAllowedIsRecordedAsOne();
+    void aRecordThatCannotBeOpenedSendsNothing();
+    void aPortThatDoesNotOpenFreesTheNumber();
+    void aNumberAnotherStationIsWritingIsRefused();
+    void proximoLivreTakesTheNextFreeNumberOfTheWeek();
+    void registroListsFiltersAndExportsWithAccents();
+#else
+    void buildWithoutTheRecord() { QSKIP("this build keeps no production record"); }
+#endif
+
+private:
+#if VR52LQ_HAVE_RECORD
+    std::vector<record::RecordEntry> records() const
+    {
+        record::ProductionRecord productionRecord(record::RecordSettingsFromEnvironment());
+        return productionRecord.Latest({});
+    }
+    QDialog* listDialog() const { return fx_.form->findChild<QDialog*>(QStringLiteral("fmREG")); }
+    void gravar(const QString& number)
+    {
+        fx_.form->Edit12->setText(number);
+        fx_.form->Button31->click();
+    }
+#endif
+
+    FormFixture fx_;
+    std::unique_ptr<QTemporaryDir> folder_;
+    QStringList questions_;
+    bool answer_ = false;
+};
+
+void SerialNumberRecordTest::init()
+{
+    // Each test its own record, never the technician's own data folder.
+    folder_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder_->isValid());
+    qunsetenv("VR52LQ_RECORD_URL");
+    qputenv("VR52LQ_RECORD_PATH", folder_->filePath(QStringLiteral("registro.sqlite")).toLocal8Bit());
+#if VR52LQ_HAVE_RECORD
+    qputenv("VR52LQ_STATION", kStation);
+#endif
+    fx_.setUp(false);
+    ui_hooks::currentDate = [] { return QDate(2024, 3, 1); };
+    questions_.clear();
+    answer_ = false;
+    ui_hooks::askQuestion = [this](const QString& text) {
+        questions_ << text;
+        return answer_;
+    };
+    fx_.form->Edit11->setText(QStringLiteral("05"));
+}
+
+void SerialNumberRecordTest::cleanup()
+{
+    fx_.tearDown();
+    qunsetenv("VR52LQ_STATION");
+    folder_.reset();
+}
+
+#if VR52LQ_HAVE_RECORD
+void SerialNumberRecordTest::gravarKeepsEachOutcome_data()
+{
+    QTest::addColumn<TagBehaviour>("behaviour");
+    QTest::addColumn<record::RecordState>("state");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("readBack");
+    QTest::addColumn<QString>("outcome");
+    QTest::newRow("written and read back") << TagBehaviour::WritesAndReadsBack << record::RecordState::Written
+                                           << QStringLiteral("00.07.FE.E1") << QStringLiteral("00.07.FE.E1")
+                                           << QStringLiteral("Tag gravado!! TAG lido!!");
+    QTest::newRow("read-back differs") << TagBehaviour::ReadBackDiffers << record::RecordState::Failed
+                                       << QStringLiteral("00.07.FE.E1") << QStringLiteral("00.07.FE.E0") << U("Tag gravado!! Gravação inválida!!");
+    QTest::newRow("ERRO") << TagBehaviour::AnswersErro << record::RecordState::Failed << QString() << QString()
+                          << U("Erro na comunicação com o tag!!");
+    QTest::newRow("no reply") << TagBehaviour::NoReply << record::RecordState::Failed << QString() << QString()
+                              << U("Erro de comunicação!!");
+}
+
+void SerialNumberRecordTest::gravarKeepsEachOutcome()
+{
+    QFETCH(TagBehaviour, behaviour);
+    QFETCH(record::RecordState, state);
+    QFETCH(QString, written);
+    QFETCH(QString, readBack);
+    QFETCH(QString, outcome);
+    SetUpTag(*fx_.sim, behaviour);
+    gravar(QStringLiteral("001"));
+
+    const auto kept = records();
+    QCOMPARE(kept.size(), std::size_t{1});
+    QCOMPARE(kept[0].state, state);
+    QCOMPARE(Q(kept[0].written), written);
+    QCOMPARE(Q(kept[0].readBack), readBack);
+    QCOMPARE(Q(kept[0].outcome), outcome);
+    QCOMPARE(kept[0].serial, 524001);
+    QCOMPARE(Q(kept[0].week + " " + std::to_string(kept[0].year) + " " + kept[0].number), QStringLiteral("05 2024 001"));
+    QCOMPARE(Q(kept[0].station), U(kStation));
+    QVERIFY(!kept[0].repeat);
+    QVERIFY(fx_.messages.isEmpty());
+
+    // A number the tag does not hold is free for the next tag: no question.
+    SetUpTag(*fx_.sim, TagBehaviour::WritesAndReadsBack);
+    gravar(QStringLiteral("001"));
+    QCOMPARE(questions_.size(), state == record::RecordState::Written ? 1 : 0);
+}
+
+void SerialNumberRecordTest::aRepeatIsAskedAndRefused()
+{
+    gravar(QStringLiteral("001"));
+    const auto first = records();
+    const QString log = fx_.form->Memo5->toPlainText();
+    const std::size_t sent = fx_.sim->Requests().size();
+
+    gravar(QStringLiteral("001"));
+    QCOMPARE(questions_, QStringList{U("Número de série 524001 já gravado em ") + Q(first[0].localTime) + " (" +
+                                     U(kStation) + U("). Gravar mesmo assim?")});
+    QCOMPARE(fx_.sim->Requests().size(), sent);
+    QCOMPARE(fx_.form->Memo5->toPlainText(), log);
+    QCOMPARE(records().size(), std::size_t{1});
+    QVERIFY(fx_.messages.isEmpty());
+}
+
+void SerialNumberRecordTest::aRepeatAllowedIsRecordedAsOne()
+{
+    gravar(QStringLiteral("001"));
+    const std::size_t sent = fx_.sim->Requests().size();
+    answer_ = true;
+    gravar(QStringLiteral("001"));
+    QCOMPARE(questions_.size(), 1);
+    QCOMPARE(fx_.sim->Requests().size(), 2 * sent);
+    const auto kept = records();
+    QCOMPARE(kept.size(), std::size_t{2});
+    QVERIFY(!kept[0].repeat);
+    QVERIFY(kept[1].repeat);
+    QCOMPARE(kept[1].state, record::RecordState::Written);
+}
+
+void SerialNumberRecordTest::aRecordThatCannotBeOpenedSendsNothing()
+{
+    // A file stands where the record's folder should be.
+    QFile blocker(folder_->filePath(QStringLiteral("ocupado")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    qputenv("VR52LQ_RECORD_PATH", folder_->filePath(QStringLiteral("ocupado/registro.sqlite")).toLocal8Bit());
+
+    gravar(QStringLiteral("001"));
+    QCOMPARE(fx_.messages.size(), 1);
+    QVERIFY2(fx_.messages[0].contains(QStringLiteral("ocupado/registro.sqlite")), qPrintable(fx_.messages[0]));
+    QVERIFY2(fx_.messages[0].endsWith(QStringLiteral("Nada foi enviado ao tag.")), qPrintable(fx_.messages[0]));
+    QVERIFY(fx_.sim->ReceivedBytes().empty());
+    QVERIFY(fx_.form->Memo5->toPlainText().isEmpty());
+}
+
+void SerialNumberRecordTest::aPortThatDoesNotOpenFreesTheNumber()
+{
+    FormFixture::unplugCom1();
+    gravar(QStringLiteral("001"));
+    QCOMPARE(fx_.messages, QStringList{U("Erro ao abrir a porta serial!!")});
+    const auto kept = records();
+    QCOMPARE(kept.size(), std::size_t{1});
+    QCOMPARE(kept[0].state, record::RecordState::Failed);
+    QCOMPARE(Q(kept[0].outcome), U("Erro ao abrir a porta serial!!"));
+
+    vr52lq::SetPortDevice(1, fx_.sim->DevicePath());
+    gravar(QStringLiteral("001"));
+    QVERIFY(questions_.isEmpty());
+    QCOMPARE(records().back().state, record::RecordState::Written);
+}
+
+void SerialNumberRecordTest::aNumberAnotherStationIsWritingIsRefused()
+{
+    record::RecordSettings otherStation = record::RecordSettingsFromEnvironment();
+    otherStation.station = "linha2";
+    record::ProductionRecord other(otherStation);
+    QCOMPARE(other.Reserve({"05", 2024, "001", 524001}, false).kind, record::Reservation::Kind::Reserved);
+
+    gravar(QStringLiteral("001"));
+    QCOMPARE(fx_.messages.size(), 1);
+    QVERIFY2(fx_.messages[0].startsWith(U("Número de série 524001 reservado por linha2")), qPrintable(fx_.messages[0]));
+    QVERIFY(fx_.sim->ReceivedBytes().empty());
+}
+
+void SerialNumberRecordTest::proximoLivreTakesTheNextFreeNumberOfTheWeek()
+{
+    gravar(QStringLiteral("001"));
+    gravar(QStringLiteral("002"));
+    SetUpTag(*fx_.sim, TagBehaviour::AnswersErro);
+    gravar(QStringLiteral("003")); // failed: 003 stays free
+
+    fx_.form->Edit12->setText(QStringLiteral("001"));
+    fx_.form->btPROX->click();
+    QCOMPARE(fx_.form->Edit12->text(), QStringLiteral("003"));
+
+    fx_.form->Edit11->setText(QStringLiteral("06"));
+    fx_.form->btPROX->click();
+    QCOMPARE(fx_.form->Edit12->text(), QStringLiteral("001"));
+
+    // "+1" steps the number as typed, whatever the record holds.
+    fx_.form->Edit12->setText(QStringLiteral("001"));
+    fx_.form->Button36->click();
+    QCOMPARE(fx_.form->Edit12->text(), QStringLiteral("002"));
+    QVERIFY(fx_.messages.isEmpty() && fx_.errors.isEmpty());
+}
+
+void SerialNumberRecordTest::registroListsFiltersAndExportsWithAccents()
+{
+    gravar(QStringLiteral("001"));
+    gravar(QStringLiteral("002"));
+    fx_.form->btREG->click();
+    QDialog* dialog = listDialog();
+    QVERIFY(dialog && dialog->isVisible());
+    auto* grid = dialog->findChild<QTableWidget*>(QStringLiteral("sgREG"));
+    QCOMPARE(grid->rowCount(), 2);
+    QCOMPARE(grid->horizontalHeaderItem(2)->text(), U("Estação"));
+    QCOMPARE(grid->item(0, 6)->text(), QStringLiteral("524002")); // newest first
+    QCOMPARE(grid->item(1, 2)->text(), U(kStation));
+
+    dialog->findChild<QLineEdit*>(QStringLiteral("edSERIE"))->setText(QStringLiteral("524001"));
+    auto* filtra = dialog->findChild<QPushButton*>(QStringLiteral("btFILTRA"));
+    filtra->click();
+    QCOMPARE(grid->rowCount(), 1);
+    QCOMPARE(grid->item(0, 6)->text(), QStringLiteral("524001"));
+
+    auto* since = dialog->findChild<QDateEdit*>(QStringLiteral("deDESDE"));
+    dialog->findChild<QCheckBox*>(QStringLiteral("cbDESDE"))->setChecked(true);
+    since->setDate(QDate::currentDate().addDays(1));
+    filtra->click();
+    QCOMPARE(grid->rowCount(), 0);
+    since->setDate(QDate::currentDate());
+    filtra->click();
+    QCOMPARE(grid->rowCount(), 1);
+
+    // The export takes what the filter lets through, ".csv" added.
+    const QString chosen = folder_->filePath(QStringLiteral("exportação"));
+    ui_hooks::saveCsvFileName = [chosen] { return chosen; };
+    dialog->findChild<QPushButton*>(QStringLiteral("btCSV"))->click();
+    QFile csv(chosen + QStringLiteral(".csv"));
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = csv.readAll().split('\n');
+    QCOMPARE(lines.size(), 3); // header, one record, the end of the last line
+    QVERIFY2(lines[0].startsWith("Data e hora;Data e hora (UTC);Esta\xE7\xE3o;"), lines[0].constData());
+    QVERIFY2(lines[1].contains(";Esta\xE7\xE3o S\xE3o Jo\xE3o;05;2024;001;524001;"), lines[1].constData());
+    QVERIFY(lines[1].endsWith("\r"));
+    QVERIFY2(dialog->findChild<QLabel*>(QStringLiteral("lbTOTAL"))->text().contains(chosen),
+             qPrintable(dialog->findChild<QLabel*>(QStringLiteral("lbTOTAL"))->text()));
+    QVERIFY(fx_.messages.isEmpty() && fx_.errors.isEmpty());
+}
+#endif
+
+QTEST_MAIN(SerialNumberRecordTest)
+#include "serial_number_record_test.moc"
