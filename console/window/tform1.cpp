@@ -49,6 +49,9 @@ TForm1::TForm1(QWidget* parent)
     serialNumberTab_ = std::make_unique<SerialNumberTab>(TabSheet6, *this, *window_);
     PageControl1->setCurrentIndex(0);
     ListPortControls();
+    // Below this a caption or a column would be cut; above it the memos and
+    // the grid take the room.
+    setMinimumSize(minimumSizeHint());
 }
 
 // Every control whose click opens the port: one user of the port at a time.
