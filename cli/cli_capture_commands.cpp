@@ -86,7 +86,9 @@ int capture(const std::vector<std::string>& args)
     PrintLine(SpeedLine(BaudRate));
     PrintLine(msg::kCapturing);
     int captured = 0;
-    while (!StopOnInterrupt::Requested() && (parsed->frames == 0 || captured < parsed->frames)) {
+    // Ctrl+C ends the loop after the read under way (at most the first-byte
+    // limit on a silent line); a device that went away ends it at once.
+    while (!StopOnInterrupt::Requested() && !PortHungUp() && (parsed->frames == 0 || captured < parsed->frames)) {
         std::string frame, tag;
         int32_t value = 0;
         uint8_t err = 0;
@@ -100,7 +102,7 @@ int capture(const std::vector<std::string>& args)
     ClosePortIfOpen();
     BaudRate = 19200;
     PrintLine(msg::kCaptureEnded);
-    return kOk;
+    return PortHungUp() ? kFailed : kOk;
 }
 } // namespace
 

@@ -28,9 +28,13 @@ std::vector<Command> ListCommands();       // cli_list_commands.cpp
 std::vector<Command> ActiveTagCommands();  // cli_active_tag_commands.cpp
 std::vector<Command> ProductionCommands(); // cli_production_commands.cpp
 std::vector<Command> ProductionLogCommands(); // cli_production_log.cpp
+std::vector<Command> PortCommands();       // cli_port_commands.cpp
 
 // Shared by the groups.
 void PrintLine(const std::string& utf8);              // stdout
+// Closes stdout; a result that could not be written whole (a full disk, a
+// closed pipe) turns `code` into a failure, said on stderr.
+int FinishOutput(int code);
 void PrintError(const std::string& utf8);             // stderr
 int CommFailure(uint8_t err);                         // "Erro de comunicação!! byERR = XX", exit 1
 int UsageFailure(const std::string& name, const std::string& usage); // "Uso: ..." on stderr, exit 64
@@ -43,5 +47,9 @@ int32_t SelectedPort();
 // Opens the chosen port at the current BaudRate; on failure prints why
 // (the device and the reason) and returns false.
 bool OpenSelectedPort();
+
+// For --verbose: whether anything went to stdout, and whether the port was opened.
+bool PrintedAnything();
+bool PortWasOpened();
 
 } // namespace vr52lq::cli

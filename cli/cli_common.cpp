@@ -1,4 +1,6 @@
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "cli_command.h"
 #include "report_lines.h"
@@ -7,15 +9,30 @@
 namespace vr52lq::cli {
 namespace {
 int32_t selectedPort = 1;
+int outputError = 0; // errno of the first failed write to stdout
+bool printed = false;
+bool opened = false;
 }
 
 // Flushed at once: a capture runs until it is stopped, and whoever reads its
 // output needs each line as it happens.
 void PrintLine(const std::string& utf8)
 {
-    std::fputs(utf8.c_str(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    if (std::fputs(utf8.c_str(), stdout) < 0 || std::fputc('\n', stdout) == EOF || std::fflush(stdout) != 0)
+        outputError = outputError ? outputError : errno;
+    printed = true;
+}
+
+int FinishOutput(int code)
+{
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        outputError = outputError ? outputError : errno;
+    if (std::fclose(stdout) != 0 && outputError == 0)
+        outputError = errno;
+    if (outputError == 0)
+        return code;
+    PrintError(std::string("Erro ao escrever a saída: ") + std::strerror(outputError) + ".");
+    return code == kOk ? kFailed : code;
 }
 
 void PrintError(const std::string& utf8)
@@ -33,7 +50,8 @@ int CommFailure(uint8_t err)
 
 int UsageFailure(const std::string& name, const std::string& usage)
 {
-    PrintError("Uso: vr52lq-cli [opções] " + name + (usage.empty() ? "" : " " + usage));
+    PrintError("vr52lq-cli: argumentos inválidos para " + name + ". Uso: vr52lq-cli [opções] " + name
+               + (usage.empty() ? "" : " " + usage) + " (veja --help)");
     return kUsage;
 }
 
@@ -50,9 +68,19 @@ int32_t SelectedPort()
 bool OpenSelectedPort()
 {
     if (OpenPortByNumber(selectedPort))
-        return true;
+        return opened = true;
     PrintError(LastPortError());
     return false;
+}
+
+bool PrintedAnything()
+{
+    return printed;
+}
+
+bool PortWasOpened()
+{
+    return opened;
 }
 
 } // namespace vr52lq::cli

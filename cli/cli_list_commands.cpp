@@ -9,7 +9,6 @@
 #include "messages.h"
 #include "stderr_terminal.h"
 #include "tag_list_transfer.h"
-#include "text_file.h"
 
 namespace vr52lq::cli {
 namespace {
@@ -101,15 +100,18 @@ int uploadList(const std::vector<std::string>& args)
     const auto parsed = parseUpload(args);
     if (!parsed)
         return UsageFailure("upload-list", kUploadUsage);
-    if (!FileExists(parsed->file)) {
-        PrintError(msg::kFileInvalid);
-        return kUsage;
-    }
     uint8_t err = 0;
     bool done = false;
     {
         ProgressBar bar;
         done = UploadTagList(parsed->address, parsed->file, err);
+    }
+    // A file refused before anything was sent is input the window would
+    // refuse too, not a failure of the reader.
+    if (!done && !LastListRefusal().empty()) {
+        PrintError(msg::kFileInvalid);
+        PrintError(LastListRefusal());
+        return kUsage;
     }
     if (!done) {
         PrintError(msg::kTransferFailed);

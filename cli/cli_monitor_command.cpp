@@ -58,10 +58,9 @@ void print(const std::vector<DecodedFrame>& frames)
 }
 
 // Waits up to `slice` for bytes and hands them to the monitor. False when the
-// device went away: a wait that ends early without a byte.
+// device went away.
 bool listenOnce(FrameMonitor& monitor, std::chrono::milliseconds slice)
 {
-    const auto before = Clock::now();
     const int32_t queued = WaitInputQueue(1, static_cast<uint32_t>(slice.count()));
     if (queued > 0) {
         std::vector<uint8_t> block(static_cast<std::size_t>(queued));
@@ -72,7 +71,7 @@ bool listenOnce(FrameMonitor& monitor, std::chrono::milliseconds slice)
         return read > 0;
     }
     print(monitor.Idle(Clock::now()));
-    return StopOnInterrupt::Requested() || Clock::now() - before + std::chrono::milliseconds(1) >= slice;
+    return !PortHungUp();
 }
 
 int monitor(const std::vector<std::string>& args)
@@ -95,8 +94,8 @@ int monitor(const std::vector<std::string>& args)
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now());
         if (parsed->seconds && left.count() <= 0)
             break;
+        // The tool names the device that went once the command ends.
         if (!listenOnce(frames, parsed->seconds ? std::min(kSlice, left) : kSlice)) {
-            PrintError(LastPortError());
             code = kFailed;
             break;
         }

@@ -1,17 +1,18 @@
 // serial-number and page-test: numbering active tags and the page-write test,
 // as the window's "Número de Série" and "Iniciar Teste" do them.
-#include <chrono>
 #include <ctime>
 #include <optional>
-#include <thread>
 
 #include "cli_command.h"
+#include "cli_interrupt.h"
 #include "cli_serial_record.h"
 #include "conversion_error.h"
 #include "decimal_text.h"
 #include "messages.h"
 #include "page_write_steps.h"
+#include "serial_link.h"
 #include "serial_numbering.h"
+#include "stop_on_interrupt.h"
 
 namespace vr52lq::cli {
 namespace {
@@ -99,11 +100,17 @@ int pageTest(const std::vector<std::string>& args)
         PrintError(msg::kProcedureError);
         return kFailed;
     }
+    // The counters close the output however the run ends: all steps done,
+    // Ctrl+C, or the device gone (every later step would fail the same way).
+    StopOnInterrupt interrupts;
     PageWriteCounters counters;
     int32_t page = kFirstTestPage;
-    for (int32_t step = 0; step < parsed->steps; ++step) {
-        if (step > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(parsed->intervalMs));
+    for (int32_t step = 0; step < parsed->steps && !StopOnInterrupt::Requested() && !PortHungUp(); ++step) {
+        if (step > 0) {
+            PauseBetweenSteps(static_cast<uint32_t>(parsed->intervalMs));
+            if (StopOnInterrupt::Requested() || PortHungUp())
+                break;
+        }
         const PageWriteStep written = WriteTestPage(page, RandomPageBytes());
         page = NextTestPage(page);
         Count(counters, written.outcome);

@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "cli_command.h"
+#include "cli_help.h"
 #include "cli_trace.h"
 #include "conversion_error.h"
 #include "decimal_text.h"
 #include "frame_exchange.h"
 #include "input_conversions.h"
+#include "port_bindings.h"
 #include "port_names.h"
 #include "serial_link.h"
 #include "utf8_arguments.h"
@@ -22,6 +24,9 @@ struct Options {
     std::optional<int32_t> port;
     std::string device;
     TraceForm trace = TraceForm::Off;
+    bool verbose = false;
+    bool help = false;
+    bool version = false;
     std::string command;
     std::vector<std::string> args;
 };
@@ -30,59 +35,104 @@ std::vector<Command> allCommands()
 {
     std::vector<Command> all;
     for (auto group : {ReaderCommands, CaptureCommands, MonitorCommands, ListCommands, ActiveTagCommands,
-                       ProductionCommands, ProductionLogCommands})
+                       ProductionCommands, ProductionLogCommands, PortCommands})
         for (auto& command : group())
             all.push_back(std::move(command));
     return all;
 }
 
-int printUsage(const std::vector<Command>& commands)
+bool takesValue(const std::string& arg)
 {
-    PrintError("Uso: vr52lq-cli [--port N | --device CAMINHO] [--head HH] [--master-link] [--baud VELOCIDADE] "
-               "[--trace | --trace=raw] COMANDO ARGUMENTOS...");
-    PrintError("Comandos:");
-    for (const auto& command : commands)
-        PrintError("  " + command.name + (command.usage.empty() ? "" : " " + command.usage));
-    return kUsage;
+    return arg == "--port" || arg == "--device" || arg == "--head" || arg == "--baud";
+}
+
+// Sets an option that takes a value; returns what was wrong, or empty.
+std::string setValueOption(const std::string& arg, const std::string& value, Options& options)
+{
+    try {
+        if (arg == "--port")
+            options.port = StrToInt(value);
+        else if (arg == "--device")
+            options.device = value;
+        else if (arg == "--head")
+            HeadAddress = HexByte(value);
+        else
+            BaudRate = StrToInt(value);
+    } catch (const ConversionError& e) {
+        return arg + ": " + e.what();
+    }
+    return {};
+}
+
+// Sets an option without a value; false when `arg` is no such option.
+bool setFlag(const std::string& arg, Options& options)
+{
+    if (arg == "--master-link")
+        MasterLink = true;
+    else if (arg == "--trace")
+        options.trace = TraceForm::Decoded;
+    else if (arg == "--trace=raw")
+        options.trace = TraceForm::Raw;
+    else if (arg == "--verbose")
+        options.verbose = true;
+    else if (arg == "--help" || arg == "-h")
+        options.help = true;
+    else if (arg == "--version")
+        options.version = true;
+    else
+        return false;
+    return true;
 }
 
 // Options come before the command; everything after it belongs to the command.
-// Throws ConversionError for a value that does not convert.
-bool parseOptions(int argc, char** argv, Options& options)
+// Returns what was wrong, or empty.
+std::string parseOptions(int argc, char** argv, Options& options)
 {
     int i = 1;
     for (; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg.rfind("--", 0) != 0)
+        if (arg.size() < 2 || arg[0] != '-')
             break;
-        const bool takesValue = arg == "--port" || arg == "--device" || arg == "--head" || arg == "--baud";
-        if (takesValue && i + 1 == argc)
-            return false;
-        if (arg == "--port")
-            options.port = StrToInt(argv[++i]);
-        else if (arg == "--device")
-            options.device = argv[++i];
-        else if (arg == "--head")
-            HeadAddress = HexByte(argv[++i]);
-        else if (arg == "--baud")
-            BaudRate = StrToInt(argv[++i]);
-        else if (arg == "--master-link")
-            MasterLink = true;
-        else if (arg == "--trace")
-            options.trace = TraceForm::Decoded;
-        else if (arg == "--trace=raw")
-            options.trace = TraceForm::Raw;
-        else
-            return false;
+        if (takesValue(arg)) {
+            if (i + 1 == argc)
+                return "falta o valor de " + arg;
+            // An empty value (a script's unset variable) never falls back to a default.
+            if (argv[i + 1][0] == '\0')
+                return "valor vazio para " + arg;
+            if (std::string wrong = setValueOption(arg, argv[++i], options); !wrong.empty())
+                return wrong;
+        } else if (!setFlag(arg, options)) {
+            return "opção desconhecida: " + arg;
+        }
     }
-    if (i == argc || (options.port && !options.device.empty()) || (options.port && *options.port < 1))
-        return false;
+    // Help asked for after the command still means help.
+    for (int j = i; j < argc; ++j)
+        options.help = options.help || std::string(argv[j]) == "--help" || std::string(argv[j]) == "-h";
+    if (options.help || options.version)
+        return {};
+    if (options.port && !options.device.empty())
+        return "use --port ou --device, não os dois";
+    if (options.port && *options.port < 1)
+        return "--port deve ser 1 ou mais, não " + std::to_string(*options.port);
+    if (i == argc)
+        return "falta o comando";
     options.command = argv[i];
     options.args.assign(argv + i + 1, argv + argc);
-    return true;
+    return {};
 }
 
-int runCommand(const Command& command, const std::vector<std::string>& args)
+// "beep: concluído (COM 1, /dev/ttyUSB0)" for a command that printed nothing.
+void reportDone(const std::string& name)
+{
+    if (PrintedAnything())
+        return;
+    std::string line = name + ": concluído";
+    if (PortWasOpened())
+        line += " (COM " + std::to_string(SelectedPort()) + ", " + DeviceForPort(SelectedPort()).path + ")";
+    PrintLine(line);
+}
+
+int runCommand(const Command& command, const std::vector<std::string>& args, bool verbose)
 {
     if (command.opensPort && !OpenSelectedPort())
         return kNoPort;
@@ -94,6 +144,13 @@ int runCommand(const Command& command, const std::vector<std::string>& args)
         code = kUsage;
     }
     ClosePortIfOpen();
+    // The operation failed with its own words; this names the device that went.
+    if (PortHungUp()) {
+        PrintError(LastPortError());
+        code = code == kOk ? kFailed : code;
+    }
+    if (verbose && code == kOk)
+        reportDone(command.name);
     return code;
 }
 
@@ -101,21 +158,25 @@ int run(int argc, char** argv)
 {
     const std::vector<Command> commands = allCommands();
     Options options;
-    try {
-        if (!parseOptions(argc, argv, options))
-            return printUsage(commands);
-    } catch (const ConversionError& e) {
-        PrintError(e.what());
-        return kUsage;
+    if (const std::string wrong = parseOptions(argc, argv, options); !wrong.empty())
+        return UsageError(wrong);
+    if (options.help) {
+        std::fputs(HelpText(commands).c_str(), stdout);
+        return kOk;
     }
+    if (options.version) {
+        PrintLine(VersionText());
+        return kOk;
+    }
+    LoadSavedPortBindings();
     if (!options.device.empty())
         SetPortDevice(1, options.device);
     SelectPort(options.port.value_or(1));
     TraceToStderr(options.trace);
     for (const auto& command : commands)
         if (command.name == options.command)
-            return runCommand(command, options.args);
-    return printUsage(commands);
+            return runCommand(command, options.args, options.verbose);
+    return UsageError("comando desconhecido: " + options.command);
 }
 
 } // namespace
@@ -123,15 +184,16 @@ int run(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    int code = vr52lq::cli::kFailed;
     try {
         std::vector<std::string> arguments = vr52lq::cli::Utf8Arguments(argc, argv);
         std::vector<char*> pointers;
         for (auto& argument : arguments)
             pointers.push_back(argument.data());
         pointers.push_back(nullptr);
-        return vr52lq::cli::run(static_cast<int>(arguments.size()), pointers.data());
+        code = vr52lq::cli::run(static_cast<int>(arguments.size()), pointers.data());
     } catch (const std::exception& e) {
         vr52lq::cli::PrintError(e.what());
-        return vr52lq::cli::kFailed;
     }
+    return vr52lq::cli::FinishOutput(code);
 }

@@ -11,8 +11,8 @@ namespace {
 constexpr uint32_t kTailLimitMs = 5000;
 
 // Waits for the `n` bytes after STX. Fails when they are not all queued by
-// the time 5000 ms have passed (also when the last of them just made it) and
-// when the device goes away; what did arrive stays queued either way.
+// the time 5000 ms have passed (also when the last of them just made it) and,
+// at once, when the device goes away; what did arrive stays queued either way.
 bool waitForTail(int32_t n)
 {
     const uint32_t start = GetTickCount();
@@ -28,6 +28,8 @@ bool waitForTail(int32_t n)
             return false;
         if (queued >= n)
             return true;
+        if (PortHungUp())
+            return false;
         // A wait that ends early without the bytes means the device is gone;
         // asking again would only spin until the limit.
         if (now - before + 1 < wait)

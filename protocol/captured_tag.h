@@ -10,7 +10,9 @@ int CapturedFrameLength(uint8_t protocol);
 
 // Reads one frame the reader sent by itself. err 10: no first byte within the
 // read limits; 11: the first byte was not STX (it is dropped) or the rest of
-// the frame did not come within 5 s (what came stays queued).
+// the frame did not come within 5 s (what came stays queued). A device that
+// goes away ends the read at once with 10 or 11; PortHungUp() then says so
+// and every later call fails at once, so a caller's loop must stop on it.
 bool ReadCapturedTag(uint8_t protocol, std::string& frameText, std::string& tagText, int32_t& tagValue,
                      uint8_t& err);
 

@@ -1,42 +1,23 @@
 #include "frame_exchange.h"
 
 #include <algorithm>
-#include <numeric>
 #include <vector>
 
+#include "protocol_state.h"
 #include "serial_link.h"
 #include "tick_count.h"
 #include "trace.h"
 
 namespace vr52lq {
 
-std::array<uint8_t, 512> CommandBlock{};
-std::array<uint8_t, 512> ReplyBuffer{};
-int32_t ReplyLength = 0;
-uint8_t HeadAddress = 0xAA;
-bool MasterLink = false;
-uint8_t byERR = 0;
-
 namespace {
 constexpr uint32_t kHeaderRetryMs = 5000;
+constexpr uint32_t kQuietAfterFailureMs = 250;
+constexpr uint32_t kQuietOnNewConnectionMs = 20;
+constexpr uint32_t kDrainLimitMs = 1000;
 
-std::vector<uint8_t> buildRequestFrame()
-{
-    const uint8_t length = CommandBlock[0];
-    std::vector<uint8_t> frame(length + 9u, 0);
-    frame[0] = STX;
-    frame[1] = HeadAddress;
-    frame[2] = RS;
-    frame[3] = CommandBlock[1];
-    frame[4] = length;
-    frame[5] = FS;
-    std::copy_n(CommandBlock.begin() + 2, length, frame.begin() + 6);
-    frame[length + 6u] = ETX;
-    // The last two bytes are still zero here, so the sum covers STX to ETX.
-    frame[length + 7u] = FrameChecksum(frame);
-    frame[length + 8u] = EOT;
-    return frame;
-}
+bool lastExchangeFailed = false;
+uint32_t drainedConnection = 0;
 
 // One attempt at a reply: header, then body and checksum. Returns the code.
 uint8_t readReplyOnce()
@@ -44,11 +25,9 @@ uint8_t readReplyOnce()
     int32_t got = 0;
     if (!ReadPort(4, ReplyBuffer.data(), got))
         return kErrNoReply;
-    if (ReplyBuffer[0] != STX || ReplyBuffer[2] != RS)
-        return kErrHeader;
-    if (ReplyBuffer[1] != HeadAddress)
-        return kErrHead;
-    ReplyLength = ReplyBuffer[3] == 255 ? 256 : ReplyBuffer[3];
+    if (const uint8_t code = CheckReplyHeader(ReplyBuffer, HeadAddress); code != kErrNone)
+        return code;
+    ReplyLength = ReplyDataLength(ReplyBuffer[3]);
 
     // Read into scratch first so that a short body leaves the buffer as it was.
     std::array<uint8_t, 260> body{};
@@ -56,39 +35,49 @@ uint8_t readReplyOnce()
     if (!ReadPort(rest, body.data(), got))
         return kErrBody;
     std::copy_n(body.begin(), rest, ReplyBuffer.begin() + 4);
+    return CheckReply(std::span(ReplyBuffer.data(), static_cast<std::size_t>(ReplyLength) + 8), HeadAddress);
+}
 
-    const uint8_t sum = FrameChecksum(std::span(ReplyBuffer.data(), static_cast<std::size_t>(ReplyLength) + 6));
-    return sum == ReplyBuffer[ReplyLength + 6] ? kErrNone : kErrChecksum;
+void settleLine()
+{
+    const bool newConnection = drainedConnection != ConnectionNumber();
+    if (lastExchangeFailed || newConnection)
+        DrainInput(lastExchangeFailed ? kQuietAfterFailureMs : kQuietOnNewConnectionMs, kDrainLimitMs);
+    else
+        PurgeInput();
+    drainedConnection = ConnectionNumber();
+    lastExchangeFailed = false;
+}
+
+bool noteOutcome(bool ok)
+{
+    lastExchangeFailed = lastExchangeFailed || !ok;
+    return ok;
 }
 } // namespace
-
-uint8_t FrameChecksum(std::span<const uint8_t> bytes)
-{
-    return static_cast<uint8_t>(std::accumulate(bytes.begin(), bytes.end(), 0u));
-}
 
 bool SendRequest(uint8_t& err)
 {
     PurgeOutput();
-    PurgeInput();
+    settleLine();
     ReplyBuffer.fill(0);
-    return SendFrame(err);
+    return noteOutcome(SendFrame(err));
 }
 
 bool SendFrame(uint8_t& err)
 {
-    const std::vector<uint8_t> frame = buildRequestFrame();
+    const std::vector<uint8_t> frame = BuildRequestFrame(HeadAddress, CommandBlock);
     if (MasterLink && !AddressHandshake()) {
         err = kErrHandshake;
         TraceFailure(err);
-        return false;
+        return noteOutcome(false);
     }
     int32_t written = 0;
     const bool ok = WritePort(frame.data(), static_cast<int32_t>(frame.size()), written);
     err = ok ? kErrNone : kErrWrite;
     if (!ok)
         TraceFailure(err);
-    return ok;
+    return noteOutcome(ok);
 }
 
 bool AddressHandshake()
@@ -109,12 +98,19 @@ bool ReceiveReply(uint8_t& err)
     for (;;) {
         const uint8_t code = readReplyOnce();
         err = code;
-        if (code == kErrNoReply && static_cast<uint32_t>(GetTickCount() - start) <= kHeaderRetryMs)
+        // A device that went away will send no header however long we ask.
+        if (code == kErrNoReply && !PortHungUp() && static_cast<uint32_t>(GetTickCount() - start) <= kHeaderRetryMs)
             continue;
         if (code != kErrNone)
             TraceFailure(code);
-        return code == kErrNone;
+        return noteOutcome(code == kErrNone);
     }
+}
+
+void ResetExchangeState()
+{
+    lastExchangeFailed = false;
+    drainedConnection = 0;
 }
 
 } // namespace vr52lq

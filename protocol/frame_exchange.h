@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <span>
 
+#include "frame_format.h"
+
 namespace vr52lq {
 
 // Request: byte 0 data length L, byte 1 command letter, bytes 2..L+1 data.
@@ -30,18 +32,26 @@ enum : uint8_t {
     kErrTagRefused = 0x20, // active tag answered "ERRO"
 };
 
-constexpr uint8_t STX = 0x02, ETX = 0x03, EOT = 0x04, FS = 0x1C, RS = 0x1E;
-
-// Purges output then input, zeroes ReplyBuffer, then SendFrame.
+// Discards what the line still carries (see below), zeroes ReplyBuffer, then
+// SendFrame. After a failed exchange, and on the first request of a
+// connection, the input is drained until the line is quiet (250 ms after a
+// failure: longer than the pause that ends a read, so the rest of a broken
+// reply is caught; 20 ms on a fresh connection), for 1 s at most.
 bool SendRequest(uint8_t& err);
 // Builds the frame from HeadAddress and CommandBlock, handshakes when
 // MasterLink is set, writes it. Sets err to 0, 2 or 9.
 bool SendFrame(uint8_t& err);
 // Writes HeadAddress and expects its complement back within the read limits.
 bool AddressHandshake();
-uint8_t FrameChecksum(std::span<const uint8_t> bytes);
 // Reads and checks one reply into ReplyBuffer, retrying a missing header for
-// 5 s. Sets err to 0, 4, 5, 6, 7 or 8.
+// 5 s. Sets err to 0, 4, 5, 6, 7 or 8. A device that goes away ends it at
+// once with 7 (4 when it went mid-body); PortHungUp() then tells why.
+//
+// Worst case on a silent line, one whole exchange: the drain (up to 1 s
+// after a failure, 250 ms when the line is silent), the write (250 ms a
+// byte + 200 ms at most), the handshake when MasterLink is set (450 ms), and
+// header attempts of 1.2 s each until one ends past 5 s: about 6 s. A reply
+// body adds 250 ms a byte + 200 ms at most.
 bool ReceiveReply(uint8_t& err);
 
 } // namespace vr52lq

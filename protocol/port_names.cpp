@@ -14,6 +14,12 @@ std::map<int, std::string>& mappedPorts()
     return ports;
 }
 
+std::map<int, std::string>& savedPorts()
+{
+    static std::map<int, std::string> ports;
+    return ports;
+}
+
 // "COM7" -> 7; anything else -> 0.
 int comNumber(const std::string& name)
 {
@@ -29,6 +35,17 @@ int comNumber(const std::string& name)
 }
 } // namespace
 
+PortDevice DeviceForPort(int number)
+{
+    if (auto it = mappedPorts().find(number); it != mappedPorts().end())
+        return {it->second, PortSource::Program};
+    if (const char* env = std::getenv(PortEnvironmentName(number).c_str()); env && *env)
+        return {env, PortSource::Environment};
+    if (auto it = savedPorts().find(number); it != savedPorts().end())
+        return {it->second, PortSource::Saved};
+    return {platform::DefaultDevicePath(number), PortSource::Default};
+}
+
 std::string DevicePathForName(const std::string& name)
 {
     if (name.find_first_of("/\\") != std::string::npos)
@@ -36,11 +53,7 @@ std::string DevicePathForName(const std::string& name)
     const int number = comNumber(name);
     if (number <= 0)
         return name;
-    if (auto it = mappedPorts().find(number); it != mappedPorts().end())
-        return it->second;
-    if (const char* env = std::getenv(("VR52LQ_" + name).c_str()); env && *env)
-        return env;
-    return platform::DefaultDevicePath(number);
+    return DeviceForPort(number).path;
 }
 
 void SetPortDevice(int number, const std::string& path)
@@ -49,6 +62,31 @@ void SetPortDevice(int number, const std::string& path)
         mappedPorts().erase(number);
     else
         mappedPorts()[number] = path;
+}
+
+void SetSavedPortDevices(const std::map<int, std::string>& devices)
+{
+    savedPorts() = devices;
+}
+
+std::string PortEnvironmentName(int number)
+{
+    return "VR52LQ_COM" + std::to_string(number);
+}
+
+std::string PortSourceText(int number, PortSource source)
+{
+    switch (source) {
+    case PortSource::Program:
+        return "opção --device";
+    case PortSource::Environment:
+        return "ambiente (" + PortEnvironmentName(number) + ")";
+    case PortSource::Saved:
+        return "salvo";
+    case PortSource::Default:
+        break;
+    }
+    return "padrão";
 }
 
 } // namespace vr52lq

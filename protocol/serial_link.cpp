@@ -2,22 +2,20 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <utility>
 #include <vector>
 
 #include "port_names.h"
 #include "serial_link_wait.h"
 #include "serial_platform.h"
+#include "tick_count.h"
 #include "trace.h"
 
 namespace vr52lq {
 
-bool PortOpen = false;
-int PortHandle = platform::kInvalidHandle;
-int32_t BaudRate = 19200;
-
 namespace {
-using Clock = std::chrono::steady_clock;
+using Clock = std::chrono::steady_clock; // trace times only
 
 // Bytes already taken from the driver but not yet read by the caller. Waiting
 // for a count of bytes drains the driver into here, so that a level-triggered
@@ -28,25 +26,48 @@ std::vector<uint8_t> inputBuffer;
 uint64_t discardedInput = 0;
 std::string devicePath;
 std::string lastError;
+// Set when the device went away; a hung-up descriptor reports "readable"
+// forever, so nothing waits on it again until the next open.
+bool hungUp = false;
+uint32_t connections = 0;
 
-Clock::duration transferLimit(int32_t count)
-{
-    return std::chrono::milliseconds(250LL * std::max(count, 0) + 200);
-}
+// A time limit on the tick counter, so that every wait of the link follows
+// the same clock as the 5 s limits above it (and a scripted platform can
+// move it). Elapsed time is the unsigned difference, right across a wrap.
+struct Deadline {
+    uint32_t start;
+    uint32_t limitMs;
 
-// Milliseconds left until `deadline`, rounded up so that a wait never ends
-// just short of it and comes back for a zero-length poll.
-int msLeft(Clock::time_point deadline)
+    static Deadline in(uint32_t ms) { return {GetTickCount(), ms}; }
+    // Milliseconds left, 0 once the limit has passed.
+    int left() const
+    {
+        const uint32_t elapsed = GetTickCount() - start;
+        return elapsed >= limitMs ? 0 : static_cast<int>(limitMs - elapsed);
+    }
+    Deadline atMost(uint32_t fromNowMs) const
+    {
+        const uint32_t now = GetTickCount();
+        const uint32_t remaining = static_cast<uint32_t>(left());
+        return remaining <= fromNowMs ? *this : Deadline{now, fromNowMs};
+    }
+};
+
+uint32_t transferLimitMs(int32_t count)
 {
-    const auto left = deadline - Clock::now();
-    if (left <= Clock::duration::zero())
-        return 0;
-    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+    return static_cast<uint32_t>(250LL * std::max(count, 0) + 200);
 }
 
 void deviceLost()
 {
-    lastError = "A porta " + devicePath + " deixou de responder (dispositivo desconectado ou fechado).";
+    if (!hungUp)
+        lastError = DeviceGoneText(devicePath);
+    hungUp = true;
+}
+
+bool usable()
+{
+    return PortHandle != platform::kInvalidHandle && !hungUp;
 }
 
 void traceBlock(TraceKind kind, const uint8_t* data, int32_t count, bool ok)
@@ -91,6 +112,11 @@ long drainDriver()
 }
 } // namespace
 
+std::string DeviceGoneText(const std::string& path)
+{
+    return "O dispositivo " + path + " deixou de responder (desconectado ou fechado).";
+}
+
 bool OpenPortByNumber(int32_t portNumber)
 {
     ClosePortIfOpen();
@@ -103,11 +129,14 @@ bool OpenPort(const std::string& deviceName)
     devicePath = DevicePathForName(deviceName);
     inputBuffer.clear();
     discardedInput = 0;
+    hungUp = false;
     std::string error;
     PortHandle = platform::OpenDevice(devicePath, BaudRate, error);
     const bool ok = PortHandle != platform::kInvalidHandle;
-    if (!ok)
-        lastError = error;
+    // The words of an earlier failure would otherwise outlive a good open.
+    lastError = ok ? std::string() : error;
+    if (ok)
+        ++connections;
     traceEvent(TraceKind::Open, ok ? devicePath : error, ok);
     return ok;
 }
@@ -135,9 +164,9 @@ void ClosePortIfOpen()
 bool WritePort(const uint8_t* data, int32_t count, int32_t& written)
 {
     written = 0;
-    if (PortHandle == platform::kInvalidHandle || count < 0)
+    if (!usable() || count < 0)
         return false;
-    const auto deadline = Clock::now() + transferLimit(count);
+    const Deadline deadline = Deadline::in(transferLimitMs(count));
     while (written < count) {
         const long n = platform::WriteSome(PortHandle, data + written, static_cast<std::size_t>(count - written));
         if (n < 0) {
@@ -147,7 +176,7 @@ bool WritePort(const uint8_t* data, int32_t count, int32_t& written)
         written += static_cast<int32_t>(n);
         if (written == count)
             break;
-        const int left = msLeft(deadline);
+        const int left = deadline.left();
         if (left == 0)
             break;
         if (WaitOnLine(PortHandle, true, left) == platform::Wait::Hangup) {
@@ -163,16 +192,13 @@ bool ReadPort(int32_t count, uint8_t* buffer, int32_t& read)
 {
     read = 0;
     if (PortHandle == platform::kInvalidHandle || count <= 0)
-        return count == 0 && PortHandle != platform::kInvalidHandle;
-    const auto start = Clock::now();
-    const auto totalDeadline = start + transferLimit(count);
+        return count == 0 && usable();
+    const Deadline total = Deadline::in(transferLimitMs(count));
+    // Bytes taken before a hang-up are still the caller's.
     read = takeBuffered(buffer, count);
-    auto lastByte = start;
-    while (read < count) {
-        auto deadline = totalDeadline;
-        if (read > 0)
-            deadline = std::min(deadline, lastByte + std::chrono::milliseconds(200));
-        const int left = msLeft(deadline);
+    Deadline deadline = read > 0 ? total.atMost(200) : total;
+    while (read < count && !hungUp) {
+        const int left = deadline.left();
         if (left == 0)
             break;
         const auto waited = WaitOnLine(PortHandle, false, left);
@@ -187,7 +213,7 @@ bool ReadPort(int32_t count, uint8_t* buffer, int32_t& read)
             break;
         }
         read += static_cast<int32_t>(n);
-        lastByte = Clock::now();
+        deadline = total.atMost(200);
     }
     traceBlock(TraceKind::Read, buffer, read, read == count);
     return read == count;
@@ -196,7 +222,7 @@ bool ReadPort(int32_t count, uint8_t* buffer, int32_t& read)
 void PurgeInput()
 {
     inputBuffer.clear();
-    if (PortHandle == platform::kInvalidHandle)
+    if (!usable())
         return;
     platform::PurgeInput(PortHandle);
     traceEvent(TraceKind::PurgeInput, devicePath);
@@ -204,7 +230,7 @@ void PurgeInput()
 
 void PurgeOutput()
 {
-    if (PortHandle == platform::kInvalidHandle)
+    if (!usable())
         return;
     platform::PurgeOutput(PortHandle);
     traceEvent(TraceKind::PurgeOutput, devicePath);
@@ -212,22 +238,22 @@ void PurgeOutput()
 
 int32_t InputQueueCount()
 {
-    if (PortHandle == platform::kInvalidHandle)
-        return 0;
+    if (!usable())
+        return static_cast<int32_t>(inputBuffer.size());
     return static_cast<int32_t>(inputBuffer.size()) + platform::QueuedInput(PortHandle);
 }
 
 int32_t WaitInputQueue(int32_t count, uint32_t timeoutMs)
 {
-    if (PortHandle == platform::kInvalidHandle)
-        return 0;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    if (!usable())
+        return static_cast<int32_t>(inputBuffer.size());
+    const Deadline deadline = Deadline::in(timeoutMs);
     if (drainDriver() < 0) {
         deviceLost();
         return static_cast<int32_t>(inputBuffer.size());
     }
     while (static_cast<int32_t>(inputBuffer.size()) < count) {
-        const int left = msLeft(deadline);
+        const int left = deadline.left();
         if (left == 0)
             break;
         const auto waited = WaitOnLine(PortHandle, false, left);
@@ -253,9 +279,50 @@ std::string DiscardedInputText(uint64_t bytes)
            " bytes recebidos foram descartados (a leitura não acompanhou a linha).";
 }
 
+void PauseOnLine(uint32_t ms)
+{
+    // No count is ever queued whole, so only the time or a hang-up ends it.
+    WaitInputQueue(std::numeric_limits<int32_t>::max(), ms);
+}
+
+void DrainInput(uint32_t quietMs, uint32_t limitMs)
+{
+    const Deadline limit = Deadline::in(limitMs);
+    for (;;) {
+        PurgeInput();
+        const int left = limit.left();
+        if (left == 0 || !usable())
+            return;
+        const auto wait = std::min<uint32_t>(quietMs, static_cast<uint32_t>(left));
+        if (WaitInputQueue(1, wait) == 0)
+            return;
+    }
+}
+
+uint32_t ConnectionNumber()
+{
+    return connections;
+}
+
+bool PortHungUp()
+{
+    return hungUp;
+}
+
 const std::string& LastPortError()
 {
     return lastError;
+}
+
+void ResetLinkState()
+{
+    ClosePortIfOpen();
+    BaudRate = 19200;
+    inputBuffer.clear();
+    discardedInput = 0;
+    devicePath.clear();
+    lastError.clear();
+    hungUp = false;
 }
 
 } // namespace vr52lq

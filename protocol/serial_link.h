@@ -23,6 +23,7 @@ void ClosePortIfOpen();
 
 // Ends when all `count` bytes are handed to the device, or at 250*count+200 ms.
 // Returns true when all were written; `written` is the count that left.
+// Times follow the tick counter (GetTickCount).
 bool WritePort(const uint8_t* data, int32_t count, int32_t& written);
 
 // Ends at `count` bytes; or once a byte came, after more than 200 ms without a
@@ -54,8 +55,34 @@ std::string DiscardedInputText(uint64_t bytes);
 // next ReadPort. A device that goes away ends the wait at once.
 int32_t WaitInputQueue(int32_t count, uint32_t timeoutMs);
 
+// A pause of `ms` on an open line that ends at once when the device goes
+// away; what arrives meanwhile stays queued.
+void PauseOnLine(uint32_t ms);
+
+// Before a request: discards what waits and what keeps arriving until the
+// line has been quiet for `quietMs`, for `limitMs` at most, so that the rest
+// of an earlier, failed reply is not taken for the next one while a reader
+// that never stops talking cannot hold the request back.
+void DrainInput(uint32_t quietMs, uint32_t limitMs);
+
+// True once the open device went away (unplugged, or the other end of the
+// line closed). From then on every transfer and wait fails at once without
+// touching the device, until the next open clears it.
+bool PortHungUp();
+
+// Counts successful opens: a new value tells a new connection.
+uint32_t ConnectionNumber();
+
+// "O dispositivo <path> deixou de responder (desconectado ou fechado)."
+std::string DeviceGoneText(const std::string& path);
+
 // Plain words for the last failed open (naming the device and, where it
-// helps, how to fix it) or the last transfer that lost the device.
+// helps, how to fix it) or the transfer that lost the device; empty after a
+// successful open.
 const std::string& LastPortError();
+
+// Closes any connection and puts the link's own state back as at start:
+// 19200 bit/s, no error, nothing queued (see ResetProtocolState).
+void ResetLinkState();
 
 } // namespace vr52lq

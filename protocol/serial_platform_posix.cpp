@@ -72,10 +72,9 @@ void configureLine(Handle fd, int32_t baud)
     tio.c_iflag &= ~(IXON | IXOFF | IXANY | INPCK | ISTRIP);
     tio.c_cc[VMIN] = 0;
     tio.c_cc[VTIME] = 0;
-    if (const speed_t speed = speedFor(baud); speed != B0) {
-        ::cfsetispeed(&tio, speed);
-        ::cfsetospeed(&tio, speed);
-    }
+    const speed_t speed = speedFor(baud);
+    ::cfsetispeed(&tio, speed);
+    ::cfsetospeed(&tio, speed);
     ::tcsetattr(fd, TCSANOW, &tio);
 
     // DTR and RTS inactive for the whole connection; pseudo-terminals refuse this.
@@ -107,6 +106,13 @@ std::string DefaultDevicePath(int portNumber)
 
 Handle OpenDevice(const std::string& path, int32_t baud, std::string& error)
 {
+    // The line would otherwise keep whatever speed it had, and every reply
+    // would come garbled with no word of why.
+    if (speedFor(baud) == B0) {
+        error = "Velocidade de " + std::to_string(baud) + " bps não suportada em " + path +
+                " (use 1200, 2400, 4800, 9600, 19200, 38400, 57600 ou 115200).";
+        return kInvalidHandle;
+    }
     const Handle fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         error = openFailureText(path, errno);

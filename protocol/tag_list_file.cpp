@@ -1,6 +1,8 @@
 #include "tag_list_file.h"
 
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 
 #include "hex_text.h"
 
@@ -17,6 +19,24 @@ std::string_view part(std::string_view line, std::size_t start, std::size_t coun
 }
 
 } // namespace
+
+std::string TagListFileRefusal(const std::string& fileName)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::file_status status = fs::status(fileName, error);
+    if (status.type() == fs::file_type::not_found)
+        return "O arquivo " + fileName + " não existe.";
+    if (status.type() != fs::file_type::regular)
+        return fileName + " não é um arquivo comum (dispositivo, pasta ou FIFO não servem de lista).";
+    const std::uintmax_t size = fs::file_size(fileName, error);
+    if (error)
+        return "Não foi possível ler " + fileName + ": " + error.message() + ".";
+    if (size > kMaxTagListFileBytes)
+        return "O arquivo " + fileName + " tem " + std::to_string(size) + " bytes, mais que o limite de " +
+               std::to_string(kMaxTagListFileBytes) + " bytes (1 MiB) de uma lista.";
+    return {};
+}
 
 bool IsTagListHeader(const std::string& line)
 {

@@ -16,6 +16,16 @@ inline constexpr std::size_t kDescriptionBytes = 13;
 
 bool IsTagListHeader(const std::string& line); // exact, case-sensitive
 
+// No list file larger than this is read into memory: the reader's whole
+// 16-bit memory holds 4096 records, some 100 KB of lines even with long
+// descriptions.
+inline constexpr std::uintmax_t kMaxTagListFileBytes = 1024 * 1024;
+
+// Why `fileName` cannot be read as a list (UTF-8, naming it): missing, not a
+// regular file (a device, a FIFO, a folder), or over kMaxTagListFileBytes.
+// Empty when it may be read. A symbolic link counts as what it points to.
+std::string TagListFileRefusal(const std::string& fileName);
+
 // Upload row: positions 1-6 in pairs through HexTextToInt, description from
 // position 8 cut to 13 and padded with blanks. Position 7 is not looked at.
 // A line shorter than six characters still gives a record: each pair is read

@@ -5,12 +5,12 @@
 #include <chrono>
 #include <filesystem>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "frame_exchange.h"
 #include "hex_text.h"
 #include "reader_commands.h"
+#include "serial_link.h"
 #include "tag_list_file.h"
 #include "text_file.h"
 
@@ -22,12 +22,13 @@ constexpr std::size_t kBlockSize = 128;
 constexpr std::size_t kRecordsPerBlock = kBlockSize / kRecordSize;
 constexpr std::size_t kReplyData = 5; // ReplyBuffer byte of the first data character
 // The reader is given this rest after every block read, the last one included.
-constexpr auto kPauseAfterBlock = std::chrono::milliseconds(500);
+constexpr uint32_t kPauseAfterBlockMs = 500;
 
 ListProgress progressSink;
 ListCancel cancelSink;
 bool transferCancelled = false;
 std::string partialListFile;
+std::string listRefusal;
 
 // Asked before each block: a transfer stops between blocks, never inside one.
 bool stopAsked()
@@ -74,6 +75,14 @@ bool fitsInMemory(int32_t listAddress, std::size_t records)
     return listAddress >= 0 && static_cast<std::size_t>(listAddress) + records * kRecordSize <= kAddressSpace;
 }
 
+std::string refusalForSize(int32_t listAddress, std::size_t records)
+{
+    const std::size_t room = listAddress < 0 ? 0 : (0x10000 - static_cast<std::size_t>(listAddress)) / kRecordSize;
+    return "A lista de " + std::to_string(records) + " registros não cabe na memória do leitor a partir do endereço $" +
+           ByteToHex(static_cast<uint8_t>(listAddress >> 8)) + ByteToHex(static_cast<uint8_t>(listAddress)) +
+           " (cabem " + std::to_string(room) + ").";
+}
+
 // Sends the records block by block; stops at the first block not accepted.
 bool writeBlocks(uint16_t address, const std::vector<std::string>& lines, uint8_t& err)
 {
@@ -113,7 +122,7 @@ bool readBlocks(uint16_t address, std::size_t count, std::vector<std::string>& l
             report(taken + 1, count);
         }
         address = static_cast<uint16_t>(address + kBlockSize);
-        std::this_thread::sleep_for(kPauseAfterBlock);
+        PauseOnLine(kPauseAfterBlockMs);
     }
     return true;
 }
@@ -169,14 +178,19 @@ bool ListTransferCancelled()
 bool UploadTagList(int32_t listAddress, const std::string& fileName, uint8_t& err)
 {
     transferCancelled = false;
-    if (!FileExists(fileName))
+    listRefusal = TagListFileRefusal(fileName);
+    if (!listRefusal.empty())
         return false;
     const std::vector<std::string> lines = ReadTextLines(fileName);
-    if (lines.empty() || !IsTagListHeader(lines[0]))
+    if (lines.empty() || !IsTagListHeader(lines[0])) {
+        listRefusal = "O arquivo " + fileName + " não começa com a linha de cabeçalho " + kTagListHeader + ".";
         return false;
+    }
     const std::size_t records = lines.size() - 1;
-    if (!fitsInMemory(listAddress, records))
+    if (!fitsInMemory(listAddress, records)) {
+        listRefusal = refusalForSize(listAddress, records);
         return false;
+    }
     const auto address = static_cast<uint16_t>(listAddress);
     if (!CmdWriteListAddress(address, err) || !CmdWriteListCount(static_cast<uint16_t>(records), err))
         return false;
@@ -207,6 +221,11 @@ bool DownloadTagList(const std::string& fileName, uint8_t& err)
         partialListFile = partial;
     }
     return false;
+}
+
+const std::string& LastListRefusal()
+{
+    return listRefusal;
 }
 
 const std::string& LastPartialListFile()

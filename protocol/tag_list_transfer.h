@@ -26,9 +26,10 @@ void SetListCancel(ListCancel cancel);
 bool ListTransferCancelled();
 
 // File to reader. Every line after the header is one record and counts in
-// the list count. A missing file, a wrong header, or a list that would run past
+// the list count. A file refused by TagListFileRefusal (missing, not a
+// regular file, over 1 MiB), a wrong header, or a list that would run past
 // the end of the reader's 16-bit memory from `listAddress` returns false with
-// err untouched and nothing sent. A header alone writes the address and a count
+// err untouched, nothing sent and the reason in LastListRefusal(). A header alone writes the address and a count
 // of 0 and succeeds. Progress runs from 0 to the number of records, moving as
 // each block is accepted. Throws FileError when the file cannot be read.
 bool UploadTagList(int32_t listAddress, const std::string& fileName, uint8_t& err);
@@ -37,10 +38,15 @@ bool UploadTagList(int32_t listAddress, const std::string& fileName, uint8_t& er
 // named file is not touched and, when whole blocks came before the failure,
 // the header and their records are written beside it as "<stem>-parcial<ext>"
 // ("lista.txt" -> "lista-parcial.txt"); see LastPartialListFile. Pauses 500 ms
-// after every block. Throws FileError when a file cannot be written, and
+// after every block; a device that goes away ends the pause and the transfer
+// at once. Throws FileError when a file cannot be written, and
 // before anything is sent when the target is not one WriteTextLines accepts
 // or its folder takes no new file (CheckWritableTarget).
 bool DownloadTagList(const std::string& fileName, uint8_t& err);
+
+// Why the last upload refused its file before sending anything (UTF-8), or
+// empty when it did not.
+const std::string& LastListRefusal();
 
 // Path of the side file the last download left, or empty (after a success,
 // or a failure before any record came).

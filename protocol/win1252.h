@@ -14,4 +14,7 @@ std::string Win1252ToUtf8(std::string_view bytes);
 // valid UTF-8; `out` is then left empty.
 bool Utf8ToWin1252(std::string_view utf8, std::string& out);
 
+// Appends code point `cp` (below U+10000) as UTF-8.
+void AppendUtf8(std::string& out, char32_t cp);
+
 } // namespace vr52lq

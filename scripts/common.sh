@@ -9,8 +9,14 @@ JOBS="$(nproc 2>/dev/null || echo 2)"
 # Debian packages the program needs to build and run.
 # SQLite keeps the production record; libpq lets it live on a shared server.
 RUN_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins fonts-dejavu-core libsqlite3-dev libpq-dev)
-# And what the tests need on top (postgresql: a server the record tests start themselves).
-TEST_PACKAGES=(googletest libgtest-dev postgresql)
+# What building and checking the Debian package needs (dpkg-shlibdeps finds
+# its dependencies, file tells CPack which files are programs).
+PACKAGE_PACKAGES=(dpkg-dev file desktop-file-utils appstream)
+# And what the tests need on top (postgresql: a server the record tests start
+# themselves; one test checks the package).
+TEST_PACKAGES=(googletest libgtest-dev postgresql "${PACKAGE_PACKAGES[@]}")
+# And what scripts/fuzz needs (the ordinary build replays the corpus without them).
+FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 # And what the Windows build and its tests under Wine need (scripts/test-windows).
 WINDOWS_TEST_PACKAGES=(g++-mingw-w64-x86-64-posix wine64 wine googletest)
 

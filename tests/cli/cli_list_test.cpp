@@ -76,8 +76,9 @@ TEST_F(CliList, UploadRefusals)
         std::string err;
     };
     const std::vector<Case> cases = {
-        {{"upload-list", path("lower.txt")}, 1, "ERRO!!\n"},
-        {{"upload-list", path("missing.txt")}, 64, "Arquivo inválido!!\n"},
+        {{"upload-list", path("lower.txt")}, 64,
+         "Arquivo inválido!!\nO arquivo " + path("lower.txt") + " não começa com a linha de cabeçalho VR52LQ.\n"},
+        {{"upload-list", path("missing.txt")}, 64, "Arquivo inválido!!\nO arquivo " + path("missing.txt") + " não existe.\n"},
         {{"upload-list", path("list.txt"), "--address", "B0000"}, 64, ""},
         {{"upload-list", path("list.txt"), "--address", "XYZ"}, 64, ""},
         {{"upload-list", path("list.txt"), "--address"}, 64, ""},

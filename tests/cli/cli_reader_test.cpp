@@ -119,10 +119,10 @@ TEST_F(Cli, RefusedInputSendsNothingAndExits64)
         {{"active-tag", "--antenna", "0", "--time", "0", "--instruction", "3", "--bits", "92"}, "92"},
         {{"active-tag", "--antenna", "4", "--time", "0", "--instruction", "3", "--bits", "12"}, "Uso:"},
         {{"capture", "--protocol", "3"}, "Uso:"},
-        {{"no-such-command"}, "Uso:"},
+        {{"no-such-command"}, "comando desconhecido: no-such-command"},
         {{"--port", "x", "beep"}, "'x'"},
-        {{"--port", "1", "beep"}, "Uso:"}, // --port and --device together
-        {{}, "Uso:"},
+        {{"--port", "1", "beep"}, "--port ou --device"}, // both given
+        {{}, "falta o comando"},
     };
     for (const auto& c : cases) {
         const CliResult run = cli(c.args);

@@ -156,3 +156,30 @@ TEST_F(FrameExchange, AWriteToAClosedPortFailsWithCode2)
     EXPECT_FALSE(SendRequest(err));
     EXPECT_EQ(err, kErrWrite);
 }
+
+TEST_F(FrameExchange, CallsAfterAFailureMidReplyStartClean)
+{
+    // The rest of the broken reply comes after the call gave up on it; it
+    // must not be taken for the header of the next reply.
+    fill('H', {});
+    sim().InjectNext(Fault::PauseInside);
+    uint8_t err = 0;
+    EXPECT_FALSE(exchange(err));
+    EXPECT_EQ(err, kErrBody);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(exchange(err)) << i << ": byERR " << int(err);
+    }
+}
+
+TEST_F(FrameExchange, AReaderThatKeepsTalkingCannotHoldARequestBack)
+{
+    sim().StartMaster(1, "0000000042", 5);
+    fill('H', {});
+    sim().InjectNext(Fault::PauseInside);
+    uint8_t err = 0;
+    exchange(err);
+    const auto start = Clock::now();
+    EXPECT_TRUE(SendRequest(err));
+    EXPECT_LT(ElapsedMs(start), 1500);
+    sim().StopMaster();
+}

@@ -2,17 +2,14 @@
 
 #include "frame_exchange.h"
 #include "port_names.h"
+#include "protocol_state.h"
 #include "serial_link.h"
 #include "tick_count.h"
 #include "trace.h"
 
 void ResetTerminalState()
 {
-    vr52lq::ClosePortIfOpen();
-    vr52lq::BaudRate = 19200;
-    vr52lq::HeadAddress = 0xAA;
-    vr52lq::MasterLink = false;
-    vr52lq::byERR = 0;
+    vr52lq::ResetProtocolState();
     vr52lq::SetTraceSink(nullptr);
     vr52lq::SetTickOffsetForTesting(0);
 }
