@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -7,6 +8,20 @@
 
 // A reader in master mode sending back to back at 19200 bit/s: the window
 // logs every frame as it comes and what waits in the link stays small.
+namespace {
+// Resident memory of this process in KiB (Linux), 0 where it cannot be read.
+long residentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return 0;
+}
+} // namespace
+
 class CaptureLineRateTest : public QObject {
     Q_OBJECT
 
@@ -35,17 +50,23 @@ void CaptureLineRateTest::everyFrameLoggedForThirtySeconds()
 
     int32_t mostWaiting = 0;
     int behindAtEnd = 0;
+    long memoryAfterFiveSeconds = 0;
     for (int i = 0; i < kSeconds * 4; ++i) {
         QTest::qWait(250);
         mostWaiting = std::max(mostWaiting, vr52lq::InputQueueCount());
+        if (i == 19)
+            memoryAfterFiveSeconds = residentKiB();
     }
+    const long memoryAtEnd = residentKiB();
     behindAtEnd = f_.sim->framesSent() - capturedLines();
     f_.sim->StopMaster();
     QTRY_COMPARE_WITH_TIMEOUT(capturedLines(), f_.sim->framesSent(), 5000);
     const int sent = f_.sim->framesSent();
     qInfo("%d frames in %d s; most bytes waiting in the link: %d; frames behind at the end: %d", sent, kSeconds,
           mostWaiting, behindAtEnd);
+    qInfo("resident memory after 5 s: %ld KiB, at the end: %ld KiB", memoryAfterFiveSeconds, memoryAtEnd);
     QVERIFY(sent > kSeconds * 60);
+    QVERIFY(memoryAtEnd - memoryAfterFiveSeconds < 16 * 1024); // the log's lines, not a backlog
     QVERIFY(mostWaiting < 20 * 23); // well under a second of frames
     QVERIFY(behindAtEnd < 20);
     QVERIFY(!form().Memo2->toPlainText().contains(U("Atenção")));
