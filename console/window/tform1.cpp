@@ -12,6 +12,7 @@
 
 #include "frame_exchange.h"
 #include "line_wait_events.h"
+#include "monitor/monitor_attachment.h"
 #include "serial_link.h"
 #include "tabs/active_tag/active_tag_tab.h"
 #include "tabs/config/config_tab.h"
@@ -47,6 +48,7 @@ TForm1::TForm1(QWidget* parent)
                             .sequenceRunning = SequenceRunning,
                             .timer3 = Timer3});
     serialNumberTab_ = std::make_unique<SerialNumberTab>(TabSheet6, *this, *window_);
+    FrameMonitor1 = console::AttachFrameMonitor(this, PageControl1);
     PageControl1->setCurrentIndex(0);
     ListPortControls();
     // Below this a caption or a column would be cut; above it the memos and

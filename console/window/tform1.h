@@ -14,6 +14,7 @@
 #include "tabs/slave/slave_controls.h"
 
 class QTabWidget;
+class FrameMonitorPanel;
 class QTimer;
 class ActiveTagTab;
 class ConfigTab;
@@ -51,6 +52,8 @@ class WindowServices;
 //   TabSheet6 "Número de Série"  tabs/serial_number/  SerialNumberControls
 //     Button31, 35, 36 (serial_number_tab.cpp); btPROX "Próximo livre",
 //     btREG "Registro" -> record_list_dialog.cpp
+//   FrameMonitor1 "Monitor da linha", a window of its own, F12  monitor/
+//     every frame on the line, decoded (frame_monitor_panel.cpp)
 //
 // The patterns every handler follows: window/action.h (one click, one
 // connection) and window/loop.h (a start/stop button and a timer).
@@ -87,6 +90,9 @@ public:
     QTimer* Timer2 = nullptr;     // page-write test, 2000 ms
     QTimer* Timer3 = nullptr;     // active-tag sequence, 1000 ms
     QTimer* Timer4 = nullptr;     // slave polling, 500 ms
+    // Every frame on the line, decoded, in a window of its own; hidden until
+    // F12 (monitor/).
+    FrameMonitorPanel* FrameMonitor1 = nullptr;
 
     // ---- Window events.
     void FormCreate();

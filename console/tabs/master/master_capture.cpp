@@ -8,6 +8,7 @@
 #include "master_captions.h"
 #include "master_tab.h"
 #include "messages.h"
+#include "monitor/monitor_inbox.h"
 #include "reader_commands.h"
 #include "report_lines.h"
 #include "serial_link.h"
@@ -66,6 +67,7 @@ void MasterTab::Started()
     c_.Panel3->setEnabled(false);
     WindowServices::AddLine(c_.Memo2, vr52lq::SpeedLine(vr52lq::BaudRate));
     WindowServices::AddLine(c_.Memo2, msg::kCapturing);
+    console::MonitorCaptureProtocol(SelectedProtocol());
 }
 
 void MasterTab::Ended()
