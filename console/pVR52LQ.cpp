@@ -7,23 +7,32 @@
 #include "tform1.h"
 
 namespace {
-// Renders every tab at the window's size into DIR/tab<N>.png, so the layout
-// can be checked without a display (QT_QPA_PLATFORM=offscreen).
-int SaveScreenshots(TForm1& form, const QString& directory)
+// Renders every tab at the window's size into DIR/tab<N>.png, and at its
+// minimum size into DIR/tab<N>-min.png, so the layout can be checked without
+// a display (QT_QPA_PLATFORM=offscreen).
+int SaveTabs(TForm1& form, const QString& directory, const QString& suffix)
 {
-    if (!QDir().mkpath(directory))
-        return 1;
-    form.show();
     for (int i = 0; i < form.PageControl1->count(); ++i) {
         form.PageControl1->setCurrentIndex(i);
         QApplication::processEvents();
-        const QString file = QDir(directory).filePath(QStringLiteral("tab%1.png").arg(i + 1));
+        const QString file = QDir(directory).filePath(QStringLiteral("tab%1%2.png").arg(i + 1).arg(suffix));
         if (!form.grab().save(file)) {
             QTextStream(stderr) << "cannot write " << file << '\n';
             return 1;
         }
     }
     return 0;
+}
+
+int SaveScreenshots(TForm1& form, const QString& directory)
+{
+    if (!QDir().mkpath(directory))
+        return 1;
+    form.show();
+    if (SaveTabs(form, directory, QString()) != 0)
+        return 1;
+    form.resize(form.minimumSize());
+    return SaveTabs(form, directory, QStringLiteral("-min"));
 }
 } // namespace
 

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <chrono>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "port_names.h"
+#include "serial_link_wait.h"
 #include "serial_platform.h"
 #include "tick_count.h"
 #include "trace.h"
@@ -18,7 +20,10 @@ using Clock = std::chrono::steady_clock; // trace times only
 // Bytes already taken from the driver but not yet read by the caller. Waiting
 // for a count of bytes drains the driver into here, so that a level-triggered
 // poll never wakes again for bytes it has already reported.
+// It holds at most kLinkInputLimit bytes: what arrives beyond that while the
+// caller does not read is discarded here and counted, never silently.
 std::vector<uint8_t> inputBuffer;
+uint64_t discardedInput = 0;
 std::string devicePath;
 std::string lastError;
 // Set when the device went away; a hung-up descriptor reports "readable"
@@ -86,8 +91,8 @@ int32_t takeBuffered(uint8_t* dest, int32_t count)
     return n;
 }
 
-// Moves whatever the driver holds into the link's buffer: the count moved,
-// or -1 when the device failed.
+// Moves whatever the driver holds into the link's buffer, up to its limit:
+// the count taken from the driver, or -1 when the device failed.
 long drainDriver()
 {
     uint8_t chunk[256];
@@ -98,7 +103,10 @@ long drainDriver()
             return -1;
         if (n == 0)
             return total;
-        inputBuffer.insert(inputBuffer.end(), chunk, chunk + n);
+        const auto room = static_cast<long>(kLinkInputLimit) - static_cast<long>(inputBuffer.size());
+        const long kept = std::clamp(n, 0L, std::max(room, 0L));
+        inputBuffer.insert(inputBuffer.end(), chunk, chunk + kept);
+        discardedInput += static_cast<uint64_t>(n - kept);
         total += n;
     }
 }
@@ -120,6 +128,7 @@ bool OpenPort(const std::string& deviceName)
 {
     devicePath = DevicePathForName(deviceName);
     inputBuffer.clear();
+    discardedInput = 0;
     hungUp = false;
     std::string error;
     PortHandle = platform::OpenDevice(devicePath, BaudRate, error);
@@ -170,7 +179,7 @@ bool WritePort(const uint8_t* data, int32_t count, int32_t& written)
         const int left = deadline.left();
         if (left == 0)
             break;
-        if (platform::WaitWritable(PortHandle, left) == platform::Wait::Hangup) {
+        if (WaitOnLine(PortHandle, true, left) == platform::Wait::Hangup) {
             deviceLost();
             break;
         }
@@ -192,7 +201,7 @@ bool ReadPort(int32_t count, uint8_t* buffer, int32_t& read)
         const int left = deadline.left();
         if (left == 0)
             break;
-        const auto waited = platform::WaitReadable(PortHandle, left);
+        const auto waited = WaitOnLine(PortHandle, false, left);
         if (waited == platform::Wait::Timeout)
             continue; // the deadline check above ends the read
         const long n = waited == platform::Wait::Ready
@@ -247,7 +256,7 @@ int32_t WaitInputQueue(int32_t count, uint32_t timeoutMs)
         const int left = deadline.left();
         if (left == 0)
             break;
-        const auto waited = platform::WaitReadable(PortHandle, left);
+        const auto waited = WaitOnLine(PortHandle, false, left);
         if (waited == platform::Wait::Timeout)
             continue;
         // Readable yet nothing to read is how a hung-up device shows itself.
@@ -257,6 +266,17 @@ int32_t WaitInputQueue(int32_t count, uint32_t timeoutMs)
         }
     }
     return static_cast<int32_t>(inputBuffer.size());
+}
+
+uint64_t TakeDiscardedInput()
+{
+    return std::exchange(discardedInput, 0);
+}
+
+std::string DiscardedInputText(uint64_t bytes)
+{
+    return "Atenção: " + std::to_string(bytes) +
+           " bytes recebidos foram descartados (a leitura não acompanhou a linha).";
 }
 
 void PauseOnLine(uint32_t ms)
@@ -299,6 +319,7 @@ void ResetLinkState()
     ClosePortIfOpen();
     BaudRate = 19200;
     inputBuffer.clear();
+    discardedInput = 0;
     devicePath.clear();
     lastError.clear();
     hungUp = false;

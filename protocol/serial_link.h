@@ -39,6 +39,17 @@ void PurgeOutput();
 // Bytes received and not yet read (the link's own buffer plus the driver's).
 int32_t InputQueueCount();
 
+// What the link keeps of bytes received and not yet read. A waiting caller
+// drains the driver into the link; bytes beyond this bound are discarded and
+// counted (TakeDiscardedInput), so a reader that outruns its caller cannot
+// make the link grow without end.
+constexpr int32_t kLinkInputLimit = 4096;
+
+// Bytes discarded at the bound since the last call (or the open), and the
+// line that says so: "Atenção: N bytes recebidos foram descartados (...)".
+uint64_t TakeDiscardedInput();
+std::string DiscardedInputText(uint64_t bytes);
+
 // Waits, without spinning, until at least `count` bytes are queued or
 // `timeoutMs` pass, and returns the queued count. Bytes stay queued for the
 // next ReadPort. A device that goes away ends the wait at once.

@@ -25,8 +25,17 @@ constexpr std::size_t kReplyData = 5; // ReplyBuffer byte of the first data char
 constexpr uint32_t kPauseAfterBlockMs = 500;
 
 ListProgress progressSink;
+ListCancel cancelSink;
+bool transferCancelled = false;
 std::string partialListFile;
 std::string listRefusal;
+
+// Asked before each block: a transfer stops between blocks, never inside one.
+bool stopAsked()
+{
+    transferCancelled = cancelSink && cancelSink();
+    return transferCancelled;
+}
 
 void report(std::size_t position, std::size_t maximum)
 {
@@ -88,7 +97,7 @@ bool writeBlocks(uint16_t address, const std::vector<std::string>& lines, uint8_
         if (filled < kBlockSize && !last)
             continue;
         std::fill(block.begin() + filled, block.end(), 0); // unused records of a last, partial block
-        if (!CmdWriteListBlock(address, block, err))
+        if (stopAsked() || !CmdWriteListBlock(address, block, err))
             return false;
         report(r + 1, records);
         address = static_cast<uint16_t>(address + kBlockSize);
@@ -104,7 +113,7 @@ bool readBlocks(uint16_t address, std::size_t count, std::vector<std::string>& l
     std::size_t taken = 0;
     while (taken < count) {
         std::array<uint8_t, kBlockSize> block{};
-        if (!CmdReadListBlock(address, block, err))
+        if (stopAsked() || !CmdReadListBlock(address, block, err))
             return false;
         for (std::size_t k = 0; k < kRecordsPerBlock && taken < count; ++k, ++taken) {
             TagRecord record{};
@@ -156,8 +165,19 @@ void SetListProgress(ListProgress progress)
     progressSink = std::move(progress);
 }
 
+void SetListCancel(ListCancel cancel)
+{
+    cancelSink = std::move(cancel);
+}
+
+bool ListTransferCancelled()
+{
+    return transferCancelled;
+}
+
 bool UploadTagList(int32_t listAddress, const std::string& fileName, uint8_t& err)
 {
+    transferCancelled = false;
     listRefusal = TagListFileRefusal(fileName);
     if (!listRefusal.empty())
         return false;
@@ -180,6 +200,7 @@ bool UploadTagList(int32_t listAddress, const std::string& fileName, uint8_t& er
 
 bool DownloadTagList(const std::string& fileName, uint8_t& err)
 {
+    transferCancelled = false;
     partialListFile.clear();
     // A target that cannot take the file is told before minutes of transfer.
     CheckWritableTarget(fileName);

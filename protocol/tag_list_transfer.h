@@ -17,6 +17,14 @@ bool CmdReadListBlock(uint16_t address, std::span<uint8_t, 128> block, uint8_t& 
 using ListProgress = std::function<void(int position, int maximum)>;
 void SetListProgress(ListProgress progress);
 
+// Asked before every block of an upload or download: true ends the transfer
+// there as a failure of the line would (false; a download keeps the records
+// read so far in its side file), and ListTransferCancelled() then says so
+// until the next transfer. An empty function never stops one.
+using ListCancel = std::function<bool()>;
+void SetListCancel(ListCancel cancel);
+bool ListTransferCancelled();
+
 // File to reader. Every line after the header is one record and counts in
 // the list count. A file refused by TagListFileRefusal (missing, not a
 // regular file, over 1 MiB), a wrong header, or a list that would run past

@@ -34,6 +34,7 @@ void report(const WindowServices& window, const Action& action, Outcome outcome,
 
 bool RunAction(WindowServices& window, const Action& action)
 {
+    const PortWork work(window);
     if (action.busy)
         window.SetBusyCursor(true);
     // Whatever ends the action, the connection it opened and the hourglass it
@@ -55,6 +56,9 @@ bool RunAction(WindowServices& window, const Action& action)
         outcome = action.operation(vr52lq::byERR);
         const uint32_t t1 = vr52lq::GetTickCount();
         report(window, action, outcome, t1 - t0);
+        // What failed the operation has a name the byERR code does not give.
+        if (vr52lq::PortHungUp() && action.log)
+            WindowServices::AddLine(action.log, vr52lq::LastPortError());
     } catch (...) {
         finish();
         throw;

@@ -8,21 +8,36 @@
 
 namespace console {
 
-Loop::Loop(WindowServices& window, LoopSettings settings) : window_(window), s_(std::move(settings))
+namespace {
+constexpr int kReopenIntervalMs = 1000;
+constexpr const char* kReopening = "Tentando abrir a porta novamente a cada segundo...";
+constexpr const char* kReopened = "Porta aberta novamente: captura retomada.";
+} // namespace
+
+Loop::Loop(WindowServices& window, LoopSettings settings)
+    : window_(window), s_(std::move(settings)), intervalMs_(s_.timer->interval())
 {
     QObject::connect(s_.timer, &QTimer::timeout, s_.timer, [this] { WindowServices::RunGuarded([this] { Tick(); }); });
 }
 
 void Loop::Click()
 {
-    if (s_.button->text() == QString::fromUtf8(s_.startCaption))
+    if (s_.button->text() == QString::fromUtf8(s_.startCaption)) {
         Start();
-    else
-        *s_.running = false;
+        return;
+    }
+    *s_.running = false;
+    // Between two attempts to reopen there is no tick under way to end it.
+    if (reopening_) {
+        s_.timer->stop();
+        reopening_ = false;
+        End();
+    }
 }
 
 void Loop::Start()
 {
+    const PortWork work(window_);
     if (s_.prepare)
         s_.prepare();
     if (!window_.OpenPort()) {
@@ -46,6 +61,11 @@ void Loop::Start()
 void Loop::Tick()
 {
     s_.timer->stop();
+    const PortWork work(window_);
+    if (reopening_) {
+        TryReopen();
+        return;
+    }
     try {
         s_.tick();
     } catch (...) {
@@ -53,14 +73,51 @@ void Loop::Tick()
         End();
         throw;
     }
-    if (*s_.running)
+    if (vr52lq::PortHungUp())
+        DeviceGone();
+    else if (*s_.running)
         s_.timer->start();
     else
         End();
 }
 
+// Every later exchange on a vanished device would fail at once: the loop
+// says so once and lets the port go.
+void Loop::DeviceGone()
+{
+    if (s_.log)
+        WindowServices::AddLine(s_.log, vr52lq::LastPortError());
+    vr52lq::ClosePortIfOpen();
+    if (!s_.reopens || !*s_.running) {
+        *s_.running = false;
+        End();
+        return;
+    }
+    reopening_ = true;
+    WindowServices::AddLine(s_.log, kReopening);
+    s_.timer->start(kReopenIntervalMs);
+}
+
+void Loop::TryReopen()
+{
+    if (!*s_.running) {
+        reopening_ = false;
+        End();
+        return;
+    }
+    if (!window_.OpenPort()) {
+        s_.timer->start(kReopenIntervalMs);
+        return;
+    }
+    reopening_ = false;
+    WindowServices::AddLine(s_.log, kReopened);
+    s_.timer->start(intervalMs_);
+}
+
 void Loop::End()
 {
+    reopening_ = false;
+    s_.timer->setInterval(intervalMs_);
     s_.button->setText(QString::fromUtf8(s_.startCaption));
     vr52lq::ClosePortIfOpen();
     ReleasePort();
@@ -71,6 +128,8 @@ void Loop::End()
 void Loop::Abandon()
 {
     s_.timer->stop();
+    s_.timer->setInterval(intervalMs_);
+    reopening_ = false;
     *s_.running = false;
     ReleasePort();
 }
@@ -79,7 +138,7 @@ void Loop::TakePort()
 {
     if (!holdsPort_) {
         holdsPort_ = true;
-        window_.LoopTookPort();
+        window_.LoopTookPort(s_.button);
     }
 }
 
@@ -87,7 +146,7 @@ void Loop::ReleasePort()
 {
     if (holdsPort_) {
         holdsPort_ = false;
-        window_.LoopReleasedPort();
+        window_.LoopReleasedPort(s_.button);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 
+class QPlainTextEdit;
 class QPushButton;
 class QTimer;
 
@@ -12,7 +13,8 @@ class WindowServices;
 // ticks of a timer. The start click opens the port; each tick stops its
 // timer, runs one exchange, and either starts the timer again or, once the
 // run flag is clear, ends the loop. A loop's own code is only its exchange
-// and what its start and end change.
+// and what its start and end change. While it runs, its button is the only
+// control that would use the port left enabled.
 struct LoopSettings {
     QPushButton* button = nullptr;
     const char* startCaption = nullptr; // UTF-8; compared with the caption to tell start from stop
@@ -28,6 +30,11 @@ struct LoopSettings {
     std::function<void()> started = {}; // the start line and what the start changes
     std::function<void()> tick = {};    // one exchange and its outcome
     std::function<void()> ended = {};   // after the port is closed: undo and end line
+    // The device went away during a tick: the line naming it goes here. The
+    // loop then ends, or, when it reopens, keeps trying to open the port
+    // once a second until the device is back or the button stops it.
+    QPlainTextEdit* log = nullptr;
+    bool reopens = false;
 };
 
 class Loop {
@@ -51,10 +58,14 @@ private:
     void End();
     void TakePort();
     void ReleasePort();
+    void DeviceGone();
+    void TryReopen();
 
     WindowServices& window_;
     LoopSettings s_;
+    int intervalMs_; // the timer's own; reopening uses a slower one
     bool holdsPort_ = false;
+    bool reopening_ = false;
 };
 
 } // namespace console

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -10,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "frame_exchange.h"
+#include "line_wait_events.h"
 #include "monitor/monitor_attachment.h"
 #include "serial_link.h"
 #include "tabs/active_tag/active_tag_tab.h"
@@ -23,7 +25,9 @@
 
 using console::Named;
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent), window_(std::make_unique<console::WindowServices>(PortNumber))
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent), window_(std::make_unique<console::WindowServices>(PortNumber)),
+      lineWait_(std::make_unique<console::LineWaitKeepsWindowAlive>())
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Terminal VR52LQ"));
@@ -46,6 +50,23 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), window_(std::make_unique<cons
     serialNumberTab_ = std::make_unique<SerialNumberTab>(TabSheet6, *this, *window_);
     FrameMonitor1 = console::AttachFrameMonitor(this, PageControl1);
     PageControl1->setCurrentIndex(0);
+    ListPortControls();
+    // Below this a caption or a column would be cut; above it the memos and
+    // the grid take the room.
+    setMinimumSize(minimumSizeHint());
+}
+
+// Every control whose click opens the port: one user of the port at a time.
+void TForm1::ListPortControls()
+{
+    window_->SetPortControls({Button1,  Button2,  Button3,  Button4,  Button5,  Button6,  Button7,  Button8,
+                              Button9,  Button10, Button11, Button12, Button13, Button14, Button17, Button23,
+                              Button26, Button32, Button33, Button34, btCAP,    Button15, Button21, Button22,
+                              Button28, Button29, Button30, Button31});
+    window_->portWorkEnded = [this] {
+        if (closeWhenPortFree_)
+            QTimer::singleShot(0, this, &QWidget::close);
+    };
 }
 
 TForm1::~TForm1()
@@ -145,6 +166,17 @@ void TForm1::showEvent(QShowEvent* event)
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
+    // An operation waiting for the line is let finish (a transfer is asked
+    // to stop at its next block); the window closes as soon as it has.
+    if (window_->PortWorkUnderWay()) {
+        closeWhenPortFree_ = true;
+        listTab_->CancelTransfer();
+        masterTab_->Abandon();
+        slaveTab_->Abandon();
+        activeTagTab_->Abandon();
+        event->ignore();
+        return;
+    }
     // A loop still running holds the port; closing ends the loops so that
     // nothing keeps the device once the window is gone.
     masterTab_->Abandon();

@@ -23,6 +23,7 @@ class MasterTab;
 class SerialNumberTab;
 class SlaveTab;
 namespace console {
+class LineWaitKeepsWindowAlive;
 class WindowServices;
 }
 
@@ -114,8 +115,10 @@ protected:
 private:
     void BuildSheets();
     void BuildTimers();
+    void ListPortControls();
 
     std::unique_ptr<console::WindowServices> window_;
+    std::unique_ptr<console::LineWaitKeepsWindowAlive> lineWait_;
     std::unique_ptr<MasterTab> masterTab_;
     std::unique_ptr<SlaveTab> slaveTab_;
     std::unique_ptr<ConfigTab> configTab_;
@@ -123,4 +126,5 @@ private:
     std::unique_ptr<ActiveTagTab> activeTagTab_;
     std::unique_ptr<SerialNumberTab> serialNumberTab_;
     bool activated_ = false;
+    bool closeWhenPortFree_ = false; // closing waits for the operation under way
 };

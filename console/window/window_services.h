@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class QAbstractButton;
 class QPlainTextEdit;
+class QWidget;
 
 namespace console {
 
@@ -39,15 +41,50 @@ public:
 
     // The one place that knows whether a loop keeps the port open between
     // its ticks. `portHeldChanged` hears every change (true: a loop holds it).
-    void LoopTookPort();
-    void LoopReleasedPort();
+    // `own` is the loop's start/stop button, the one control that stays
+    // usable while its loop holds the port.
+    void LoopTookPort(QWidget* own = nullptr);
+    void LoopReleasedPort(QWidget* own = nullptr);
     bool LoopHoldsPort() const { return loopsHoldingPort_ > 0; }
     std::function<void(bool held)> portHeldChanged;
 
+    // The controls whose click opens the port. One user of the port at a
+    // time: while a loop holds it or an operation is under way they are
+    // disabled (a click on them is refused, not kept for later), and given
+    // back when the port is free.
+    void SetPortControls(std::vector<QWidget*> controls);
+
+    // An operation on the port is under way (the window keeps running while
+    // it waits for the line). Nests; see PortWork.
+    void BeginPortWork();
+    void EndPortWork();
+    bool PortWorkUnderWay() const { return portWork_ > 0; }
+    // Run once when the last operation under way ends (a close asked for
+    // meanwhile waits for it).
+    std::function<void()> portWorkEnded;
+
 private:
+    void RefreshPortControls();
+
     const int32_t& portNumber_;
     bool busyCursor_ = false;
     int loopsHoldingPort_ = 0;
+    int portWork_ = 0;
+    std::vector<QWidget*> portControls_;
+    std::vector<QWidget*> loopButtons_; // of the loops that hold the port
+    std::vector<QWidget*> disabledForPort_;
+};
+
+// An operation on the port for the life of the object.
+class PortWork {
+public:
+    explicit PortWork(WindowServices& window) : window_(window) { window_.BeginPortWork(); }
+    ~PortWork() { window_.EndPortWork(); }
+    PortWork(const PortWork&) = delete;
+    PortWork& operator=(const PortWork&) = delete;
+
+private:
+    WindowServices& window_;
 };
 
 // Hourglass for the life of the object, so that an error thrown through a

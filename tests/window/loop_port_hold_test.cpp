@@ -21,7 +21,7 @@ private slots:
     void cleanup() { f_.tearDown(); }
 
     void heldFromStartToTheTickThatEnds();
-    void twoLoopsHoldItUntilBothEnd();
+    void onlyTheHoldingLoopsButtonCanUseThePort();
     void failedStartsAndErrorsDoNotLeaveItHeld();
     void closingReleasesIt();
 
@@ -45,18 +45,32 @@ void LoopPortHoldTest::heldFromStartToTheTickThatEnds()
     QCOMPARE(changes_, (QList<bool>{true, false}));
 }
 
-void LoopPortHoldTest::twoLoopsHoldItUntilBothEnd()
+void LoopPortHoldTest::onlyTheHoldingLoopsButtonCanUseThePort()
 {
-    form().Button34->click();
-    form().Button30->click();
-    QCOMPARE(changes_, QList<bool>{true});
-    form().Button34->click();
-    form().Timer4Timer();
-    QVERIFY(form().Window().LoopHoldsPort());
-    form().Button30->click();
-    form().Timer3Timer();
-    QVERIFY(!form().Window().LoopHoldsPort());
-    QCOMPARE(changes_, (QList<bool>{true, false}));
+    const QList<QPushButton*> opening{form().Button2,  form().Button9,  form().Button14, form().Button33,
+                                      form().Button34, form().btCAP,    form().Button15, form().Button21,
+                                      form().Button22, form().Button28, form().Button29, form().Button30,
+                                      form().Button31};
+    const auto enabledOnes = [&] {
+        QList<QPushButton*> enabled;
+        for (QPushButton* button : opening)
+            if (button->isEnabled())
+                enabled << button;
+        return enabled;
+    };
+    for (QPushButton* loopButton : {form().Button34, form().btCAP, form().Button30}) {
+        loopButton->click();
+        QVERIFY(form().Window().LoopHoldsPort());
+        QCOMPARE(enabledOnes(), QList<QPushButton*>{loopButton});
+        const int requests = static_cast<int>(f_.sim->Requests().size());
+        form().Button28->click(); // refused: "Enviar" would share the loop's port
+        QCOMPARE(static_cast<int>(f_.sim->Requests().size()), requests);
+        loopButton->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!form().Window().LoopHoldsPort(), 5000);
+        QCOMPARE(enabledOnes(), opening);
+    }
+    QVERIFY(!form().Button8->isEnabled()); // kept disabled by its tab, not given back
+    QCOMPARE(changes_, (QList<bool>{true, false, true, false, true, false}));
 }
 
 void LoopPortHoldTest::failedStartsAndErrorsDoNotLeaveItHeld()
@@ -68,6 +82,7 @@ void LoopPortHoldTest::failedStartsAndErrorsDoNotLeaveItHeld()
 
     vr52lq::SetPortDevice(1, f_.sim->DevicePath());
     form().Button30->click();
+    form().Timer3->stop();
     form().Edit10->setText(QStringLiteral("x")); // the tick throws: the loop ends
     form().Timer3Timer();
     QCOMPARE(f_.errors.size(), 1);

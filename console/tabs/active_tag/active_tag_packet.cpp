@@ -8,8 +8,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
-#include <thread>
 
 #include "active_tag.h"
 #include "action.h"
@@ -32,7 +30,7 @@ constexpr const char* kSequenceStop = "Parar";
 constexpr uint8_t kReadAll = 0;
 // The whole-memory listing is long; the sequence gives the reader this time
 // before the next packet.
-constexpr auto kListingPause = std::chrono::milliseconds(500);
+constexpr uint32_t kListingPauseMs = 500;
 
 // The instruction, data bytes and answer of one packet of the tab.
 struct TabPacket {
@@ -97,7 +95,7 @@ void report(ActiveTagControls& f, const TabPacket& packet, bool pauseAfterListin
     }
     const std::string answer = vr52lq::ActiveTagAnswerLine(packet.instruction, packet.answer, packet.replyLength);
     if (pauseAfterListing && packet.instruction == kReadAll)
-        std::this_thread::sleep_for(kListingPause);
+        vr52lq::PauseOnLine(kListingPauseMs); // the window runs on meanwhile
     console::WindowServices::AddLine(f.Memo4, answer);
     console::WindowServices::AddLine(f.Memo4, vr52lq::msg::kCommOkTime + ms);
 }
@@ -136,6 +134,7 @@ std::unique_ptr<console::Loop> ActiveTagTab::MakeSequence(bool& running, QTimer*
                                                         .timer = timer,
                                                         .openFailureText = vr52lq::msg::kOpenFailPortaSerial,
                                                         .tick = [this] { SEQUENCIA(); },
+                                                        .log = c_.Memo4,
                                                     });
 }
 

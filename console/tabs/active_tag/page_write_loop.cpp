@@ -27,6 +27,7 @@ std::unique_ptr<console::Loop> ActiveTagTab::MakePageWriteTest(bool& running, QT
                                                         .started = [this] { BeginTest(); },
                                                         .tick = [this] { TestStep(); },
                                                         .ended = [this] { EndTest(); },
+                                                        .log = c_.Memo4,
                                                     });
 }
 

@@ -29,6 +29,7 @@ struct ListControls {
     QPushButton* Button21 = nullptr; // "Descarregar lista do aparelho" -> list_transfers.cpp
     QPushButton* Button22 = nullptr; // "Carregar lista no aparelho" -> list_transfers.cpp
     QProgressBar* ggAND = nullptr;   // transfer progress
+    QPushButton* btCAN = nullptr;    // "Cancelar", and Esc: stops a transfer at its next block -> list_transfers.cpp
     QPushButton* Button25 = nullptr; // "Button25", hidden: writes TESTE.TXT -> list_file_buttons.cpp
     QTableWidget* sgCAD = nullptr;   // 600 records, tag and description -> sgCADClick, list_grid.cpp
 };

@@ -9,11 +9,13 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
+#include "list_captions.h"
 #include "list_grid.h"
 #include "list_tab.h"
 #include "widget_factory.h"
@@ -161,7 +163,12 @@ void ListTab::BuildLayout(QWidget* sheet)
         left->addWidget(button);
     left->addStretch(1);
     c_.ggAND = NewGauge();
-    left->addWidget(c_.ggAND);
+    c_.btCAN = console::NewButton(nullptr, "btCAN", kCancelCaption);
+    c_.btCAN->setEnabled(false);
+    auto* gaugeRow = new QHBoxLayout;
+    gaugeRow->addWidget(c_.ggAND, 1);
+    gaugeRow->addWidget(c_.btCAN);
+    left->addLayout(gaugeRow);
     c_.Button25 = console::NewButton(nullptr, "Button25", "Button25");
     c_.Button25->hide();
     left->addWidget(c_.Button25);
@@ -185,6 +192,10 @@ void ListTab::ConnectHandlers()
           {c_.Button20, &L::Button20Click},          {c_.Button21, &L::Button21Click},
           {c_.Button22, &L::Button22Click},          {c_.Button25, &L::Button25Click}})
         WindowServices::Connect(button, [this, handler] { (this->*handler)(); });
+    WindowServices::Connect(c_.btCAN, [this] { CancelTransfer(); });
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), c_.btCAN->window());
+    escape->setContext(Qt::WindowShortcut);
+    QObject::connect(escape, &QShortcut::activated, c_.btCAN, [this] { CancelTransfer(); });
 }
 
 ListTab::ListTab(QWidget* sheet, ListControls& controls, console::WindowServices& window)

@@ -23,11 +23,16 @@ public:
     void Button22Click();
     void Button25Click();
     void LIMPA_stGRID(QTableWidget* grid);
+    // "Cancelar" or Esc: a transfer under way stops before its next block.
+    void CancelTransfer();
 
 private:
+    class TransferUnderWay;
     void BuildLayout(QWidget* sheet);
     void ConnectHandlers();
 
     ListControls& c_;
     console::WindowServices& window_;
+    bool transferRunning_ = false;
+    bool cancelAsked_ = false;
 };

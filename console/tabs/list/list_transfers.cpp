@@ -1,10 +1,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPushButton>
 
 #include <algorithm>
 
 #include "action.h"
+#include "list_captions.h"
 #include "list_files.h"
 #include "messages.h"
 #include "reader_commands.h"
@@ -20,8 +22,8 @@ namespace {
 constexpr std::size_t kTagTextTailStart = 4; // the last six of the ten characters
 constexpr std::size_t kTagTextTailLength = 6;
 
-// The transfers move ggAND for as long as this lives. The window is blocked
-// during a transfer, so the gauge is repainted at once rather than queued.
+// The transfers move ggAND for as long as this lives; the window runs on
+// during the transfer and paints it as it moves.
 class GaugeFollowsTransfer {
 public:
     explicit GaugeFollowsTransfer(QProgressBar* gauge)
@@ -36,7 +38,6 @@ public:
                 gauge->setRange(0, maximum);
                 gauge->setValue(std::clamp(position, 0, maximum));
             }
-            gauge->repaint();
         });
     }
     ~GaugeFollowsTransfer() { vr52lq::SetListProgress({}); }
@@ -55,6 +56,36 @@ console::Action ListAction(std::function<console::Outcome(uint8_t& err)> operati
 }
 
 } // namespace
+
+// "Cancelar" is usable, and Esc heard, for as long as a transfer runs.
+class ListTab::TransferUnderWay {
+public:
+    explicit TransferUnderWay(ListTab& tab) : tab_(tab), gauge_(tab.c_.ggAND)
+    {
+        tab_.transferRunning_ = true;
+        tab_.cancelAsked_ = false;
+        tab_.c_.btCAN->setEnabled(true);
+        vr52lq::SetListCancel([&asked = tab_.cancelAsked_] { return asked; });
+    }
+    ~TransferUnderWay()
+    {
+        vr52lq::SetListCancel({});
+        tab_.c_.btCAN->setEnabled(false);
+        tab_.transferRunning_ = false;
+    }
+    TransferUnderWay(const TransferUnderWay&) = delete;
+    TransferUnderWay& operator=(const TransferUnderWay&) = delete;
+
+private:
+    ListTab& tab_;
+    GaugeFollowsTransfer gauge_;
+};
+
+void ListTab::CancelTransfer()
+{
+    if (transferRunning_)
+        cancelAsked_ = true;
+}
 
 void ListTab::Button15Click()
 {
@@ -77,12 +108,15 @@ void ListTab::Button21Click()
     if (!chosen)
         return;
     const std::string path = LocalPath(*chosen);
-    GaugeFollowsTransfer gauge(c_.ggAND);
+    const TransferUnderWay transfer(*this);
     const auto failed = [&] {
-        QString text = QString::fromUtf8(vr52lq::msg::kTransferFailed);
+        const bool cancelled = vr52lq::ListTransferCancelled();
+        QString text = QString::fromUtf8(cancelled ? kTransferCancelled : vr52lq::msg::kTransferFailed);
         const std::string& partial = vr52lq::LastPartialListFile();
         if (!partial.empty())
-            text += QLatin1Char('\n') + QString::fromUtf8(vr52lq::msg::kPartialListKept) + DisplayPath(partial);
+            text += QLatin1Char('\n') +
+                    QString::fromUtf8(cancelled ? kPartialListKeptOnCancel : vr52lq::msg::kPartialListKept) +
+                    DisplayPath(partial);
         window_.ShowMessage(text);
     };
     RunAction(window_, ListAction(
@@ -103,10 +137,12 @@ void ListTab::Button22Click()
     const auto path = ChooseExistingFile(window_, vr52lq::msg::kFileInvalid);
     if (!path)
         return;
-    GaugeFollowsTransfer gauge(c_.ggAND);
+    const TransferUnderWay transfer(*this);
     RunAction(window_, ListAction([&](uint8_t& err) {
                   const bool written = vr52lq::UploadTagList(vr52lq::kDefaultListAddress, *path, err);
-                  window_.ShowMessage(written ? vr52lq::msg::kListWritten : vr52lq::msg::kTransferFailed);
+                  window_.ShowMessage(written                             ? vr52lq::msg::kListWritten
+                                      : vr52lq::ListTransferCancelled() ? kTransferCancelled
+                                                                        : vr52lq::msg::kTransferFailed);
                   return console::Outcome::ReportedItself;
               }));
 }

@@ -46,6 +46,8 @@ MasterTab::MasterTab(QWidget* sheet, MasterControls& controls, WindowServices& w
             .started = [this] { Started(); },
             .tick = [this] { CaptureOnce(); },
             .ended = [this] { Ended(); },
+            .log = c_.Memo2,
+            .reopens = true,
         });
 }
 
@@ -91,20 +93,33 @@ void MasterTab::AnswerCapturedTag() const
         vr52lq::CmdBeep(vr52lq::byERR);
 }
 
+// The first frame may be waited for; the whole frames already queued behind
+// it are taken by the same tick, each exactly as the first, so that the log
+// keeps up with a reader that sends back to back.
 void MasterTab::CaptureOnce()
 {
     const uint8_t protocol = SelectedProtocol();
     c_.spA->setVisible(true);
     WindowServices::ProcessMessages();
 
-    std::string frame, tag;
-    int32_t value = 0;
-    if (vr52lq::ReadCapturedTag(protocol, frame, tag, value, vr52lq::byERR)) {
-        WindowServices::AddLine(c_.Memo2, vr52lq::CaptureLine(frame, tag, value));
-        WindowServices::ProcessMessages();
-        if (protocol == kConfirmingProtocol)
-            AnswerCapturedTag();
-    }
+    do {
+        std::string frame, tag;
+        int32_t value = 0;
+        if (vr52lq::ReadCapturedTag(protocol, frame, tag, value, vr52lq::byERR)) {
+            WindowServices::AddLine(c_.Memo2, vr52lq::CaptureLine(frame, tag, value));
+            WindowServices::ProcessMessages();
+            if (protocol == kConfirmingProtocol)
+                AnswerCapturedTag();
+        }
+    } while (!vr52lq::PortHungUp() && vr52lq::InputQueueCount() >= vr52lq::CapturedFrameLength(protocol));
+    ReportDiscardedInput();
+
     c_.spA->setVisible(false);
     WindowServices::ProcessMessages();
+}
+
+void MasterTab::ReportDiscardedInput()
+{
+    if (const uint64_t discarded = vr52lq::TakeDiscardedInput())
+        WindowServices::AddLine(c_.Memo2, vr52lq::DiscardedInputText(discarded));
 }

@@ -26,6 +26,7 @@ public:
 private:
     void BuildLayout(QWidget* sheet);
     void CaptureOnce();
+    void ReportDiscardedInput();
     void Started();
     void Ended();
     uint8_t SelectedProtocol() const;

@@ -7,6 +7,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+
+#include <algorithm>
 
 #include "slave_captions.h"
 #include "slave_tab.h"
@@ -16,6 +19,7 @@
 using namespace console;
 
 namespace {
+constexpr int kValueWidth = 60; // a setting's value: six digits at most
 // One reader setting per row: caption, value, unit or note, then its
 // write and read buttons.
 void addSettingRow(QGridLayout* grid, int row, QLabel* caption, QWidget* value, QWidget* unit, QPushButton* write,
@@ -29,6 +33,20 @@ void addSettingRow(QGridLayout* grid, int row, QLabel* caption, QWidget* value, 
         grid->addWidget(write, row, 3);
     if (read)
         grid->addWidget(read, row, 4);
+}
+
+// Wide enough for the longest result lines (a tag read with the widest
+// decimal) on one line each.
+int LongestLineWidth(const QPlainTextEdit* memo)
+{
+    const QFontMetrics metrics(memo->font());
+    int widest = 0;
+    for (const char* line : {"Hexa: 0000ABCDEF - Decimal: -2147483647", "Erro na gravação do tempo de relé!!",
+                             "Erro de comunicação!! byERR = 00"})
+        widest = std::max(widest, metrics.horizontalAdvance(QString::fromUtf8(line)));
+    const int margins = 2 * static_cast<int>(memo->document()->documentMargin()) + 2 * memo->frameWidth() +
+                        memo->verticalScrollBar()->sizeHint().width() + 4;
+    return widest + margins;
 }
 
 // A note under a setting, in the columns to the right of its caption.
@@ -47,7 +65,7 @@ void SlaveTab::BuildLayout(QWidget* tab)
     c_.cbMTR->setFont(bold);
 
     c_.Memo1 = Named(new QPlainTextEdit(QStringLiteral("Memo1"), tab), "Memo1");
-    c_.Memo1->setMinimumWidth(160);
+    c_.Memo1->setMinimumWidth(LongestLineWidth(c_.Memo1));
 
     auto* commands = new QGroupBox(tab);
     c_.Button2 = NewButton(commands, "Button2", "Beep");
@@ -61,34 +79,35 @@ void SlaveTab::BuildLayout(QWidget* tab)
     c_.Label1 = NewLabel(commands, "Label1", "mS");
     c_.Button34 = NewButton(commands, "Button34", kStartSlaveCaption);
 
+    // Three columns, so that Memo1 keeps the width of its longest lines.
     auto* commandGrid = new QGridLayout(commands);
     commandGrid->addWidget(c_.Button2, 0, 0);
     commandGrid->addWidget(c_.Button3, 0, 1);
     commandGrid->addWidget(c_.Button4, 0, 2);
-    commandGrid->addWidget(c_.Button6, 0, 3, 1, 2);
     commandGrid->addWidget(c_.Button1, 1, 0);
     commandGrid->addWidget(c_.cbE1, 1, 1);
-    commandGrid->addWidget(c_.Button5, 1, 2);
+    commandGrid->addWidget(c_.Button6, 1, 2);
+    commandGrid->addWidget(c_.Button5, 2, 0);
     auto* pulse = new QHBoxLayout;
     pulse->addWidget(c_.Edit1);
     pulse->addWidget(c_.Label1);
     pulse->addStretch();
-    commandGrid->addLayout(pulse, 1, 3);
-    commandGrid->addWidget(c_.Button34, 1, 4);
+    commandGrid->addLayout(pulse, 2, 1);
+    commandGrid->addWidget(c_.Button34, 2, 2);
 
     auto* settings = new QGroupBox(tab);
     c_.Label4 = NewLabel(settings, "Label4", "N. Série    52");
-    c_.Edit3 = NewEdit(settings, "Edit3", "123456");
+    c_.Edit3 = NewEdit(settings, "Edit3", "123456", kValueWidth);
     c_.Button8 = NewButton(settings, "Button8", "Grava N. Série");
     c_.Button8->setEnabled(false); // nothing in the window enables it
     c_.Button9 = NewButton(settings, "Button9", "Lê N. Série");
     c_.Label5 = NewLabel(settings, "Label5", "Cabeça    $");
-    c_.Edit2 = NewEdit(settings, "Edit2", "80");
+    c_.Edit2 = NewEdit(settings, "Edit2", "80", kValueWidth);
     c_.Label2 = NewLabel(settings, "Label2", "(hexa)");
     c_.Button7 = NewButton(settings, "Button7", "Grava Cabeça");
     c_.Button10 = NewButton(settings, "Button10", "Lê Cabeça");
     c_.Label7 = NewLabel(settings, "Label7", "Facility Code    $");
-    c_.Edit4 = NewEdit(settings, "Edit4", "00");
+    c_.Edit4 = NewEdit(settings, "Edit4", "00", kValueWidth);
     c_.Label6 = NewLabel(settings, "Label6", "($00 ou $FF p/ ignorar)");
     c_.Button11 = NewButton(settings, "Button11", "Grava F. Code");
     c_.Button12 = NewButton(settings, "Button12", "Lê F. Code");
@@ -102,6 +121,8 @@ void SlaveTab::BuildLayout(QWidget* tab)
 
     auto* master = new QGroupBox(tab);
     c_.Label8 = NewLabel(master, "Label8", "Tipo de Protocolo serial MASTER");
+    c_.Label8->setWordWrap(true);
+    c_.Label8->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     c_.cbPROT = NewChoice(master, "cbPROT", {"Padrão", "VR52LQ", "VR52LQ com confirmação"});
     c_.cbENV = NewCheckBox(master, "cbENV", "Enviar o tempo todo");
     c_.Button13 = NewButton(master, "Button13", "Gravar");
@@ -109,17 +130,17 @@ void SlaveTab::BuildLayout(QWidget* tab)
     c_.Label13 = NewLabel(master, "Label13", "Tempo de acionamento do relé (master)");
     c_.Label13->setWordWrap(true);
     c_.Label13->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    c_.Edit7 = NewEdit(master, "Edit7", "250");
+    c_.Edit7 = NewEdit(master, "Edit7", "250", kValueWidth);
     c_.Label14 = NewLabel(master, "Label14", "ms");
     c_.Label15 = NewLabel(master, "Label15", "* Valor múltiplo de 250");
     c_.Button26 = NewButton(master, "Button26", "Gravar");
     c_.Label12 = NewLabel(master, "Label12", "Timeout de leitura");
-    c_.Edit8 = NewEdit(master, "Edit8", "45");
+    c_.Edit8 = NewEdit(master, "Edit8", "45", kValueWidth);
     c_.Label16 = NewLabel(master, "Label16", "s");
     c_.Button17 = NewButton(master, "Button17", "Gravar");
     c_.Button23 = NewButton(master, "Button23", "Ler");
     c_.Label34 = NewLabel(master, "Label34", "Delay p/ fonte de 24v");
-    c_.ed24V = NewEdit(master, "ed24V", "0");
+    c_.ed24V = NewEdit(master, "ed24V", "0", kValueWidth);
     c_.Label36 = NewLabel(master, "Label36", "mS");
     c_.Label35 = NewLabel(master, "Label35",
                        "* Este valor deve ser múltiplo de 100ms\n* Valor mínimo: 0 (12v)\n* Valor máximo: 2000");
@@ -128,10 +149,10 @@ void SlaveTab::BuildLayout(QWidget* tab)
 
     auto* masterGrid = new QGridLayout(master);
     masterGrid->addWidget(c_.Label8, 0, 0, Qt::AlignRight);
-    masterGrid->addWidget(c_.cbPROT, 0, 1, 1, 2);
-    masterGrid->addWidget(c_.Button13, 0, 3);
-    masterGrid->addWidget(c_.Button14, 0, 4);
-    masterGrid->addWidget(c_.cbENV, 1, 1, 1, 2);
+    masterGrid->addWidget(c_.cbPROT, 0, 1, 1, 4);
+    masterGrid->addWidget(c_.cbENV, 1, 0, 1, 2, Qt::AlignRight);
+    masterGrid->addWidget(c_.Button13, 1, 3);
+    masterGrid->addWidget(c_.Button14, 1, 4);
     addSettingRow(masterGrid, 2, c_.Label13, c_.Edit7, c_.Label14, c_.Button26, nullptr);
     addNoteRow(masterGrid, 3, c_.Label15);
     addSettingRow(masterGrid, 4, c_.Label12, c_.Edit8, c_.Label16, c_.Button17, c_.Button23);

@@ -34,6 +34,7 @@ SlaveTab::SlaveTab(QWidget* sheet, SlaveControls& controls, WindowServices& wind
                     .started = [this] { WindowServices::AddLine(c_.Memo1, msg::kPollStarted); },
                     .tick = [this] { PollOnce(); },
                     .ended = [this] { WindowServices::AddLine(c_.Memo1, msg::kCaptureEnded); },
+                    .log = c_.Memo1,
                 });
 }
 

@@ -1,0 +1,78 @@
+#include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include "form_fixture.h"
+#include "serial_link.h"
+
+// A reader in master mode sending back to back at 19200 bit/s: the window
+// logs every frame as it comes and what waits in the link stays small.
+namespace {
+// Resident memory of this process in KiB (Linux), 0 where it cannot be read.
+long residentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return 0;
+}
+} // namespace
+
+class CaptureLineRateTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { f_.setUp(); }
+    void cleanup() { f_.tearDown(); }
+
+    void everyFrameLoggedForThirtySeconds();
+
+private:
+    TForm1& form() { return *f_.form; }
+    // A frame's bytes may hold line ends of their own: its line is told by its tag.
+    int capturedLines() const { return static_cast<int>(f_.form->Memo2->toPlainText().count(kTagLine)); }
+    static inline const QString kTagLine = QStringLiteral(" - TAG: 0012345678 - Decimal: 305419896");
+    FormFixture f_;
+};
+
+void CaptureLineRateTest::everyFrameLoggedForThirtySeconds()
+{
+    constexpr int kSeconds = 30;
+    f_.sim->SetPaced(true, 19200);
+    form().rbPROT2->setChecked(true);
+    form().btCAP->click();
+    QVERIFY(form().CaptureRunning);
+    f_.sim->StartMaster(1, "0012345678", 12);
+
+    int32_t mostWaiting = 0;
+    int behindAtEnd = 0;
+    long memoryAfterFiveSeconds = 0;
+    for (int i = 0; i < kSeconds * 4; ++i) {
+        QTest::qWait(250);
+        mostWaiting = std::max(mostWaiting, vr52lq::InputQueueCount());
+        if (i == 19)
+            memoryAfterFiveSeconds = residentKiB();
+    }
+    const long memoryAtEnd = residentKiB();
+    behindAtEnd = f_.sim->framesSent() - capturedLines();
+    f_.sim->StopMaster();
+    QTRY_COMPARE_WITH_TIMEOUT(capturedLines(), f_.sim->framesSent(), 5000);
+    const int sent = f_.sim->framesSent();
+    qInfo("%d frames in %d s; most bytes waiting in the link: %d; frames behind at the end: %d", sent, kSeconds,
+          mostWaiting, behindAtEnd);
+    qInfo("resident memory after 5 s: %ld KiB, at the end: %ld KiB", memoryAfterFiveSeconds, memoryAtEnd);
+    QVERIFY(sent > kSeconds * 60);
+    QVERIFY(memoryAtEnd - memoryAfterFiveSeconds < 16 * 1024); // the log's lines, not a backlog
+    QVERIFY(mostWaiting < 20 * 23); // well under a second of frames
+    QVERIFY(behindAtEnd < 20);
+    QVERIFY(!form().Memo2->toPlainText().contains(U("Atenção")));
+    form().btCAP->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!form().CaptureRunning && !vr52lq::PortOpen, 5000);
+}
+
+QTEST_MAIN(CaptureLineRateTest)
+#include "capture_line_rate_test.moc"
