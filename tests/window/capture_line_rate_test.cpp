@@ -66,7 +66,11 @@ void CaptureLineRateTest::everyFrameLoggedForThirtySeconds()
           mostWaiting, behindAtEnd);
     qInfo("resident memory after 5 s: %ld KiB, at the end: %ld KiB", memoryAfterFiveSeconds, memoryAtEnd);
     QVERIFY(sent > kSeconds * 60);
+#ifndef __SANITIZE_ADDRESS__
+    // Under the address sanitizer freed blocks wait in its quarantine, so
+    // resident memory grows without any backlog; the frame counts still hold.
     QVERIFY(memoryAtEnd - memoryAfterFiveSeconds < 16 * 1024); // the log's lines, not a backlog
+#endif
     QVERIFY(mostWaiting < 20 * 23); // well under a second of frames
     QVERIFY(behindAtEnd < 20);
     QVERIFY(!form().Memo2->toPlainText().contains(U("Atenção")));
