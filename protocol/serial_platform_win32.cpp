@@ -181,11 +181,14 @@ std::optional<DWORD> driverQueue(Port& port)
     return status.cbInQue;
 }
 
-// A purge aborts a pending transfer on purpose; every other failure of a
-// transfer means the device went away.
+// A purge aborts a pending transfer on purpose, and a read that ran out its
+// time limit is a silent line (Wine reports it as a timeout error where
+// Windows reports success with no bytes); every other failure of a transfer
+// means the device went away.
 bool deviceGone(const Transfer& transfer)
 {
-    return !transfer.ok && transfer.error != ERROR_OPERATION_ABORTED;
+    return !transfer.ok && transfer.error != ERROR_OPERATION_ABORTED && transfer.error != ERROR_TIMEOUT &&
+           transfer.error != ERROR_SEM_TIMEOUT;
 }
 
 } // namespace
