@@ -199,7 +199,7 @@ std::string PortSettingsPath()
     return std::string(appData && *appData ? appData : ".") + "/vr52lq/vr52lq.ini";
 #else
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    // The base directory specification ignores a relative XDG_CONFIG_HOME.
+    // A relative XDG_CONFIG_HOME is ignored, as desktop programs do.
     const std::string home = platform::UserFolder();
     const std::string base = xdg && xdg[0] == '/' ? std::string(xdg) : (home.empty() ? "." : home) + "/.config";
     return base + "/vr52lq/vr52lq.ini";
