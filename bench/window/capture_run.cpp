@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QTimer>
 #include <QtTest>
 
@@ -145,9 +146,16 @@ int RunCapture(const BenchOptions& o)
                 "linhas");
     for (const Sample& s : samples)
         std::printf("    %6d %10ld %10d %10d\n", s.second, s.residentKiB, s.forwarded, s.logged);
-    const long growth = samples.size() > 2 ? samples.back().residentKiB - samples[1].residentKiB : 0;
-    std::printf("  crescimento de 5 s ao fim: %ld KiB (texto do Memo2 em UTF-16: ~%ld KiB)\n", growth, memoryKiB);
-
+    if (samples.size() > 2) {
+        // From 5 s on: the window's own start-up is behind.
+        const Sample& from = samples[1];
+        const Sample& to = samples.back();
+        const double kib = static_cast<double>(to.residentKiB - from.residentKiB);
+        std::printf("  crescimento de %d s a %d s: %.0f KiB (%.0f KiB/min, %.2f KiB por linha registrada);\n"
+                    "  texto do Memo2 ao fim: ~%ld KiB em UTF-16, %d blocos no documento\n",
+                    from.second, to.second, kib, kib * 60 / std::max(1, to.second - from.second),
+                    kib / std::max(1, to.logged - from.logged), memoryKiB, form.Memo2->document()->blockCount());
+    }
     const bool held = forwarded == lines && right == lines && discarded == 0 && tap.MisshapenFrames() == 0 &&
                       pauses.LongestMs() < 100 && stopped && fromReader > o.seconds * 60;
     std::printf("  resultado: %s\n", held ? "ok" : "FALHOU");
