@@ -29,7 +29,7 @@ inline Outcome DoneOrByERR(bool ok)
 struct Action {
     const char* openFailureText = nullptr; // messages.h text (UTF-8)
     OpenFailure openFailure = OpenFailure::Silent;
-    bool busy = false;             // hourglass while it runs
+    bool busy = false;             // hourglass while it runs (else the arrow with a busy mark)
     bool timed = false;            // "Tempo: n mS" after the result lines
     QPlainTextEdit* log = nullptr; // the tab's memo, for the timing and open-failure lines
     std::function<Outcome(uint8_t& err)> operation = {};
