@@ -31,19 +31,16 @@ void report(const WindowServices& window, const Action& action, Outcome outcome)
 bool RunAction(WindowServices& window, const Action& action)
 {
     const PortWork work(window);
-    if (action.busy)
-        window.SetBusyCursor(true);
+    window.SetBusyCursor(true, action.busy ? Qt::WaitCursor : Qt::BusyCursor);
     // Whatever ends the action, the connection it opened and the hourglass it
     // set must not outlive it: a loop or a later action would inherit them.
     const auto finish = [&] {
         vr52lq::ClosePortIfOpen();
-        if (action.busy)
-            window.SetBusyCursor(false);
+        window.SetBusyCursor(false);
     };
     if (!window.OpenPort()) {
+        window.SetBusyCursor(false);
         reportOpenFailure(window, action);
-        if (action.busy)
-            window.SetBusyCursor(false);
         return false;
     }
     Outcome outcome = Outcome::ShowByERR;

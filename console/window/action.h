@@ -29,7 +29,7 @@ inline Outcome DoneOrByERR(bool ok)
 struct Action {
     const char* openFailureText = nullptr; // messages.h text (UTF-8)
     OpenFailure openFailure = OpenFailure::Silent;
-    bool busy = false;             // hourglass while it runs
+    bool busy = false;             // hourglass while it runs (else the arrow with a busy mark)
     QPlainTextEdit* log = nullptr; // the tab's memo, for the open-failure and hang-up lines
     std::function<Outcome(uint8_t& err)> operation = {};
     std::function<void()> onDone = {}; // once the operation is Done
