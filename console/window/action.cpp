@@ -1,9 +1,7 @@
 #include "action.h"
 
 #include "frame_exchange.h"
-#include "report_lines.h"
 #include "serial_link.h"
-#include "tick_count.h"
 #include "window_services.h"
 
 namespace console {
@@ -17,14 +15,12 @@ void reportOpenFailure(const WindowServices& window, const Action& action)
     }
 }
 
-void report(const WindowServices& window, const Action& action, Outcome outcome, uint32_t elapsedMs)
+void report(const WindowServices& window, const Action& action, Outcome outcome)
 {
     switch (outcome) {
     case Outcome::Done:
         if (action.onDone)
             action.onDone();
-        if (action.timed)
-            WindowServices::AddLine(action.log, vr52lq::TimeLine(elapsedMs));
         break;
     case Outcome::ShowByERR: window.ShowCommError(vr52lq::byERR); break;
     case Outcome::ReportedItself: break;
@@ -49,10 +45,8 @@ bool RunAction(WindowServices& window, const Action& action)
     }
     Outcome outcome = Outcome::ShowByERR;
     try {
-        const uint32_t t0 = vr52lq::GetTickCount();
         outcome = action.operation(vr52lq::byERR);
-        const uint32_t t1 = vr52lq::GetTickCount();
-        report(window, action, outcome, t1 - t0);
+        report(window, action, outcome);
         // What failed the operation has a name the byERR code does not give.
         if (vr52lq::PortHungUp() && action.log)
             WindowServices::AddLine(action.log, vr52lq::LastPortError());
