@@ -157,15 +157,22 @@ TEST_F(Healthy, AVanishedDeviceEndsTheWaitAtOnce)
     EXPECT_NE(LastPortError().find("deixou de responder"), std::string::npos) << LastPortError();
 }
 
-TEST_F(Silence, NoReplyGivesCode7AfterFiveSecondsOfRetries)
+// A reader that never answers: the header is asked for again until about
+// five seconds have passed.
+void expectNoReplyAfterFiveSeconds(bool (*exchange)(uint8_t&))
 {
     uint8_t err = 0xFF;
     const auto start = Clock::now();
-    EXPECT_FALSE(beep(err));
+    EXPECT_FALSE(exchange(err));
     const long ms = msSince(start);
     EXPECT_EQ(err, kErrNoReply);
     EXPECT_GE(ms, 5000);
     EXPECT_LE(ms, 7500);
+}
+
+TEST_F(Silence, NoReplyGivesCode7AfterFiveSecondsOfRetries)
+{
+    expectNoReplyAfterFiveSeconds(beep);
 }
 
 TEST_F(SlicedHealthy, RepliesAndLimitsHoldWithAWaitThatEndsEarly)
@@ -186,13 +193,7 @@ TEST_F(SlicedHealthy, RepliesAndLimitsHoldWithAWaitThatEndsEarly)
 
 TEST_F(SlicedSilence, NoReplyStillGivesCode7AfterFiveSeconds)
 {
-    uint8_t err = 0xFF;
-    const auto start = Clock::now();
-    EXPECT_FALSE(beep(err));
-    const long ms = msSince(start);
-    EXPECT_EQ(err, kErrNoReply);
-    EXPECT_GE(ms, 5000);
-    EXPECT_LE(ms, 7500);
+    expectNoReplyAfterFiveSeconds(beep);
     EXPECT_GT(slices, 5000 / 15 / 2); // the wait really came back in slices
 }
 

@@ -63,6 +63,7 @@ private:
     bool Refused(const char* refusal) const;
     console::Action SettingAction(const char* openFailureText) const;
     console::Outcome LogReport(const vr52lq::SettingReport& report) const;
+    void WriteSetting(const char* refusal, std::function<vr52lq::SettingReport(uint8_t& err)> write);
 
     SlaveControls& c_;
     console::WindowServices& window_;
