@@ -2,35 +2,30 @@
 #include <functional>
 
 #include "cli_command.h"
+#include "command_reports.h"
 #include "conversion_error.h"
 #include "decimal_text.h"
-#include "hex_text.h"
 #include "input_conversions.h"
 #include "messages.h"
 #include "reader_commands.h"
-#include "report_lines.h"
-#include "serial_number_command.h"
 #include "setting_reports.h"
-#include "tick_count.h"
 
 namespace vr52lq::cli {
 namespace {
 using Args = std::vector<std::string>;
 using Lines = std::vector<std::string>;
 
-// The window's timed handlers: result lines, then "Tempo: n mS" measured from
-// just before the exchange to just after it.
-int timed(const std::function<bool(uint8_t&, Lines&)>& operation)
+// The window's timed handlers: result lines, then "Tempo: n mS". `between`
+// goes between the two, lines the window shows in its controls instead.
+int printTimed(const CommandReport& report, uint8_t err, const Lines& between = {})
 {
-    const uint32_t start = GetTickCount();
-    uint8_t err = 0;
-    Lines lines;
-    if (!operation(err, lines))
+    if (!report.done)
         return CommFailure(err);
-    const uint32_t elapsed = GetTickCount() - start;
-    for (const auto& line : lines)
+    for (const auto& line : report.lines)
         PrintLine(line);
-    PrintLine(TimeLine(elapsed));
+    for (const auto& line : between)
+        PrintLine(line);
+    PrintLine(report.timeLine);
     return kOk;
 }
 
@@ -51,13 +46,6 @@ int printReport(const SettingReport& report)
     for (const auto& line : report.lines)
         PrintLine(line);
     return kOk;
-}
-
-bool writeDone(bool done, Lines& lines)
-{
-    if (done)
-        lines.push_back(msg::kWriteDone);
-    return done;
 }
 
 int beep(const Args&)
@@ -89,61 +77,47 @@ int readTag(const Args& args)
     if (!args.empty() && args[0] != "--verify-e1")
         return UsageFailure("read-tag", "[--verify-e1]");
     const bool verifyE1 = !args.empty();
-    return timed([&](uint8_t& err, Lines& lines) {
-        std::string text;
-        int32_t value = 0;
-        if (!CmdReadTag(verifyE1, text, value, err))
-            return false;
-        lines.push_back(ReadTagLine(text, value));
-        return true;
-    });
+    uint8_t err = 0;
+    std::string text;
+    int32_t value = 0;
+    const CommandReport report = ReadTagReport(verifyE1, text, value, err);
+    return printTimed(report, err);
 }
 
 int readInputs(const Args&)
 {
-    return timed([](uint8_t& err, Lines& lines) {
-        bool e1 = false, e2 = false, e3 = false, relayOn = false;
-        if (!CmdReadInputs(e1, e2, e3, relayOn, err))
-            return false;
-        lines = InputLines(e1, e2, e3, relayOn);
-        return true;
-    });
+    uint8_t err = 0;
+    const CommandReport report = ReadInputsReport(err);
+    return printTimed(report, err);
 }
 
 int readSerial(const Args&)
 {
-    return timed([](uint8_t& err, Lines& lines) {
-        std::string serial;
-        if (!CmdReadSerialNumber(serial, err))
-            return false;
-        lines.push_back(msg::kReadDone + serial);
-        return true;
-    });
+    uint8_t err = 0;
+    std::string serial;
+    const CommandReport report = ReadSerialReport(serial, err);
+    return printTimed(report, err);
 }
 
 int writeSerial(const Args& args)
 {
-    return timed([&](uint8_t& err, Lines& lines) { return writeDone(CmdWriteSerialNumber(args[0], err), lines); });
+    uint8_t err = 0;
+    const CommandReport report = WriteSerialReport(args[0], err);
+    return printTimed(report, err);
 }
 
-// Reads of one byte that the window logs as "$" and two hexadecimal digits.
-int readByte(bool (*command)(uint8_t&, uint8_t&), const char* prefix, Lines extra(uint8_t) = nullptr)
+int readByte(ByteSetting setting)
 {
-    return timed([&](uint8_t& err, Lines& lines) {
-        uint8_t value = 0;
-        if (!command(value, err))
-            return false;
-        lines.push_back(prefix + ByteToHex(value));
-        if (extra)
-            for (auto& line : extra(value))
-                lines.push_back(std::move(line));
-        return true;
-    });
+    uint8_t err = 0, value = 0;
+    const CommandReport report = ReadByteSettingReport(setting, value, err);
+    return printTimed(report, err);
 }
 
-int writeByte(bool (*command)(uint8_t, uint8_t&), uint8_t value)
+int writeByte(ByteSetting setting, uint8_t value)
 {
-    return timed([&](uint8_t& err, Lines& lines) { return writeDone(command(value, err), lines); });
+    uint8_t err = 0;
+    const CommandReport report = WriteByteSettingReport(setting, value, err);
+    return printTimed(report, err);
 }
 
 // What the window's protocol list and check box would show for the byte.
@@ -158,13 +132,20 @@ Lines protocolMeaning(uint8_t value)
     return {line};
 }
 
+int readProtocol(const Args&)
+{
+    uint8_t err = 0, value = 0;
+    const CommandReport report = ReadByteSettingReport(ByteSetting::Protocol, value, err);
+    return printTimed(report, err, protocolMeaning(value));
+}
+
 int writeProtocol(const Args& args)
 {
     const int32_t index = StrToInt(args[0]);
     const bool sendAlways = args.size() == 2;
     if (index < 0 || index > 2 || (sendAlways && args[1] != "--send-always"))
         return UsageFailure("write-protocol", "0|1|2 [--send-always]");
-    return writeByte(CmdWriteProtocol, ProtocolByte(index, sendAlways));
+    return writeByte(ByteSetting::Protocol, ProtocolByte(index, sendAlways));
 }
 
 // A value the reader cannot hold is refused before the port is opened, as the
@@ -253,15 +234,13 @@ std::vector<Command> ReaderCommands()
         entry("acknowledge", "", 0, 0, acknowledge),
         entry("read-serial", "", 0, 0, readSerial),
         entry("write-serial", "NUMERO", 1, 1, writeSerial),
-        entry("read-head", "", 0, 0, [](const Args&) { return readByte(CmdReadHeadAddress, msg::kReadDoneHex); }),
+        entry("read-head", "", 0, 0, [](const Args&) { return readByte(ByteSetting::HeadAddress); }),
         entry("write-head", "HH", 1, 1,
-              [](const Args& args) { return writeByte(CmdWriteHeadAddress, HexByte(args[0])); }),
-        entry("read-facility", "", 0, 0,
-              [](const Args&) { return readByte(CmdReadFacilityCode, msg::kReadDoneFacility); }),
+              [](const Args& args) { return writeByte(ByteSetting::HeadAddress, HexByte(args[0])); }),
+        entry("read-facility", "", 0, 0, [](const Args&) { return readByte(ByteSetting::FacilityCode); }),
         entry("write-facility", "HH", 1, 1,
-              [](const Args& args) { return writeByte(CmdWriteFacilityCode, HexByte(args[0])); }),
-        entry("read-protocol", "", 0, 0,
-              [](const Args&) { return readByte(CmdReadProtocol, msg::kReadDoneHex, protocolMeaning); }),
+              [](const Args& args) { return writeByte(ByteSetting::FacilityCode, HexByte(args[0])); }),
+        entry("read-protocol", "", 0, 0, readProtocol),
         entry("write-protocol", "0|1|2 [--send-always]", 1, 2, writeProtocol),
         entry("write-relay-time", "MS", 1, 1, writeRelayTime, false),
         entry("read-timeout", "", 0, 0, readTimeout),

@@ -1,15 +1,14 @@
 #include "serial_numbering.h"
 
-#include <chrono>
 #include <cstdlib>
 #include <span>
-#include <thread>
 
 #include "active_tag.h"
 #include "decimal_text.h"
 #include "frame_exchange.h"
 #include "hex_text.h"
 #include "messages.h"
+#include "serial_link.h"
 
 namespace vr52lq {
 namespace {
@@ -18,8 +17,9 @@ constexpr uint8_t kReadFactoryId = 2;
 constexpr uint8_t kWriteBits = 60; // control, six data bytes, check
 constexpr uint8_t kReadBits = 12;  // control and check only
 constexpr std::size_t kAnswerBytes = 128;
-// The tag is still storing the ID right after it answered the write.
-constexpr auto kStoreTime = std::chrono::milliseconds(200);
+// The tag is still storing the ID right after it answered the write. Waited
+// on the line, so a window keeps running and a device that goes away ends it.
+constexpr uint32_t kStoreTimeMs = 200;
 
 // The first four answer bytes as "00.07.FE.E1".
 std::string idText(std::span<const uint8_t> answer)
@@ -117,7 +117,7 @@ SerialWriteReport WriteAndVerifySerialNumber(int32_t serial)
         report.lines.push_back(msg::kTagWritten);
         written = idText(write.answer);
         report.written = written;
-        std::this_thread::sleep_for(kStoreTime);
+        PauseOnLine(kStoreTimeMs);
         report.outcome = readBack(written, report);
     }
     report.lines.push_back(summaryLine(written));

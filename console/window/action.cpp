@@ -1,9 +1,7 @@
 #include "action.h"
 
 #include "frame_exchange.h"
-#include "report_lines.h"
 #include "serial_link.h"
-#include "tick_count.h"
 #include "window_services.h"
 
 namespace console {
@@ -17,14 +15,12 @@ void reportOpenFailure(const WindowServices& window, const Action& action)
     }
 }
 
-void report(const WindowServices& window, const Action& action, Outcome outcome, uint32_t elapsedMs)
+void report(const WindowServices& window, const Action& action, Outcome outcome)
 {
     switch (outcome) {
     case Outcome::Done:
         if (action.onDone)
             action.onDone();
-        if (action.timed)
-            WindowServices::AddLine(action.log, vr52lq::TimeLine(elapsedMs));
         break;
     case Outcome::ShowByERR: window.ShowCommError(vr52lq::byERR); break;
     case Outcome::ReportedItself: break;
@@ -35,27 +31,22 @@ void report(const WindowServices& window, const Action& action, Outcome outcome,
 bool RunAction(WindowServices& window, const Action& action)
 {
     const PortWork work(window);
-    if (action.busy)
-        window.SetBusyCursor(true);
+    window.SetBusyCursor(true, action.busy ? Qt::WaitCursor : Qt::BusyCursor);
     // Whatever ends the action, the connection it opened and the hourglass it
     // set must not outlive it: a loop or a later action would inherit them.
     const auto finish = [&] {
         vr52lq::ClosePortIfOpen();
-        if (action.busy)
-            window.SetBusyCursor(false);
+        window.SetBusyCursor(false);
     };
     if (!window.OpenPort()) {
+        window.SetBusyCursor(false);
         reportOpenFailure(window, action);
-        if (action.busy)
-            window.SetBusyCursor(false);
         return false;
     }
     Outcome outcome = Outcome::ShowByERR;
     try {
-        const uint32_t t0 = vr52lq::GetTickCount();
         outcome = action.operation(vr52lq::byERR);
-        const uint32_t t1 = vr52lq::GetTickCount();
-        report(window, action, outcome, t1 - t0);
+        report(window, action, outcome);
         // What failed the operation has a name the byERR code does not give.
         if (vr52lq::PortHungUp() && action.log)
             WindowServices::AddLine(action.log, vr52lq::LastPortError());

@@ -13,7 +13,7 @@ enum class OpenFailure { Silent, Box, LogLine };
 
 // What became of an operation run on the open port.
 enum class Outcome {
-    Done,           // succeeded: the result lines, then the timing line
+    Done,           // succeeded: onDone, if given, tells the result
     ShowByERR,      // failed: the "Erro de comunicação!! byERR = XX" box
     ReportedItself, // the operation has told its result in its own words
 };
@@ -29,11 +29,10 @@ inline Outcome DoneOrByERR(bool ok)
 struct Action {
     const char* openFailureText = nullptr; // messages.h text (UTF-8)
     OpenFailure openFailure = OpenFailure::Silent;
-    bool busy = false;             // hourglass while it runs
-    bool timed = false;            // "Tempo: n mS" after the result lines
-    QPlainTextEdit* log = nullptr; // the tab's memo, for the timing and open-failure lines
+    bool busy = false;             // hourglass while it runs (else the arrow with a busy mark)
+    QPlainTextEdit* log = nullptr; // the tab's memo, for the open-failure and hang-up lines
     std::function<Outcome(uint8_t& err)> operation = {};
-    std::function<void()> onDone = {}; // the result lines, once the operation is Done
+    std::function<void()> onDone = {}; // once the operation is Done
 };
 
 // Opens the chosen port, runs the operation with byERR, reports by its

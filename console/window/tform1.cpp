@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -14,6 +15,7 @@
 #include "line_wait_events.h"
 #include "monitor/monitor_attachment.h"
 #include "serial_link.h"
+#include "tshape.h"
 #include "tabs/active_tag/active_tag_tab.h"
 #include "tabs/config/config_tab.h"
 #include "tabs/list/list_tab.h"
@@ -33,9 +35,9 @@ TForm1::TForm1(QWidget* parent)
     setWindowTitle(QStringLiteral("Terminal VR52LQ"));
     resize(800, 600);
     BuildSheets();
+    BuildActivityIndicator();
     BuildTimers();
 
-    // The master tab first: slave polling lights its activity indicator.
     masterTab_ = std::make_unique<MasterTab>(TabSheet2, *this, *window_, CaptureRunning, Timer1);
     slaveTab_ = std::make_unique<SlaveTab>(TabSheet1, *this, *window_, SlavePolling, Timer4, spA);
     configTab_ = std::make_unique<ConfigTab>(TabSheet3, *this, PortNumber);
@@ -92,6 +94,24 @@ void TForm1::BuildSheets()
         (*sheets[i])->setObjectName(QStringLiteral("TabSheet%1").arg(i + 1));
         PageControl1->addTab(*sheets[i], QString::fromUtf8(captions[i]));
     }
+}
+
+// The capture and the slave polling light spA around each wait for the
+// reader. It sits at the end of the tab bar so that it is seen whichever tab
+// is in front; its place is kept while it is dark so the bar does not jump.
+void TForm1::BuildActivityIndicator()
+{
+    auto* corner = new QWidget(PageControl1);
+    corner->setObjectName(QStringLiteral("ActivityCorner"));
+    spA = Named(new TShape(Qt::green, corner), "spA");
+    QSizePolicy keepPlace = spA->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    spA->setSizePolicy(keepPlace);
+    spA->setVisible(false);
+    auto* layout = new QHBoxLayout(corner);
+    layout->setContentsMargins(4, 2, 8, 2);
+    layout->addWidget(spA);
+    PageControl1->setCornerWidget(corner, Qt::TopRightCorner);
 }
 
 // Disabled until a loop's start button starts one; each loop connects its tick.

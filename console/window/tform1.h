@@ -52,6 +52,7 @@ class WindowServices;
 //   TabSheet6 "Número de Série"  tabs/serial_number/  SerialNumberControls
 //     Button31, 35, 36 (serial_number_tab.cpp); btPROX "Próximo livre",
 //     btREG "Registro" -> record_list_dialog.cpp
+//   spA, the activity indicator, at the end of the tab bar (tform1.cpp)
 //   FrameMonitor1 "Monitor da linha", a window of its own, F12  monitor/
 //     every frame on the line, decoded (frame_monitor_panel.cpp)
 //
@@ -114,6 +115,7 @@ protected:
 
 private:
     void BuildSheets();
+    void BuildActivityIndicator();
     void BuildTimers();
     void ListPortControls();
 

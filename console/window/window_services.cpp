@@ -86,13 +86,13 @@ void WindowServices::AddLine(QPlainTextEdit* memo, const char* utf8)
     AddLine(memo, QString::fromUtf8(utf8));
 }
 
-void WindowServices::SetBusyCursor(bool busy)
+void WindowServices::SetBusyCursor(bool busy, Qt::CursorShape shape)
 {
     if (busy == busyCursor_)
         return;
     busyCursor_ = busy;
     if (busy)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QApplication::setOverrideCursor(shape);
     else
         QApplication::restoreOverrideCursor();
 }

@@ -31,7 +31,10 @@ public:
     static void AddLine(QPlainTextEdit* memo, const std::string& utf8);
     static void AddLine(QPlainTextEdit* memo, const char* utf8);
 
-    void SetBusyCursor(bool busy);
+    // The hourglass for work the technician waits on; the arrow with a busy
+    // mark (Qt::BusyCursor) for a short exchange that may still take seconds
+    // against a reader that does not answer, while the window stays usable.
+    void SetBusyCursor(bool busy, Qt::CursorShape shape = Qt::WaitCursor);
     static void ProcessMessages(); // pumps pending window events
 
     // Connects a button to a handler through the window's error handler: a

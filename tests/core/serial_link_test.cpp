@@ -2,13 +2,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "frame_exchange.h"
 #include "port_names.h"
 #include "serial_link.h"
+#include "serial_link_wait.h"
 #include "serial_platform.h"
 #include "sim_fixture.h"
 #include "trace.h"
@@ -152,4 +155,31 @@ TEST_F(SerialLink, TraceReportsOpenWritesReadsAndClose)
     EXPECT_EQ(kinds.front(), TraceKind::Open);
     EXPECT_EQ(kinds[1], TraceKind::Write);
     EXPECT_EQ(kinds.back(), TraceKind::Close);
+}
+
+// A window's wait runs its event loop for a slice and may come back before
+// the line is ready: the link asks the device again and keeps its own limits.
+TEST_F(SerialLink, AWaitThatEndsEarlyKeepsRepliesAndLimits)
+{
+    int slices = 0;
+    SetLineWait([&](int, bool, int timeoutMs) {
+        ++slices;
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(timeoutMs, 15)));
+    });
+    ASSERT_TRUE(OpenCom1());
+    for (int i = 0; i < 3; ++i) {
+        CommandBlock[0] = 0;
+        CommandBlock[1] = 'H';
+        EXPECT_TRUE(SendRequest(byERR) && ReceiveReply(byERR)) << int(byERR);
+    }
+    uint8_t buffer[4];
+    int32_t got = -1;
+    const auto start = Clock::now();
+    EXPECT_FALSE(ReadPort(4, buffer, got));
+    const long ms = ElapsedMs(start);
+    SetLineWait({});
+    EXPECT_EQ(got, 0);
+    EXPECT_GE(ms, 1200 - 5);
+    EXPECT_LE(ms, 1200 + 300);
+    EXPECT_GT(slices, 1200 / 15 / 2); // the wait really came back in slices
 }

@@ -28,6 +28,7 @@ private slots:
     }
     void cleanup() { f_.tearDown(); }
 
+    void indicatorIsPaintedDuringTheWait_data();
     void indicatorIsPaintedDuringTheWait();
     void memoFollowsItsLinesWhileItsTabIsHidden();
     void downloadKeepsTheWindowRunningAndRefusesPortClicks();
@@ -73,13 +74,30 @@ void WindowAliveTest::presentList(int records)
     QFile::remove(dir_.filePath(QStringLiteral("baixada-parcial.txt")));
 }
 
+void WindowAliveTest::indicatorIsPaintedDuringTheWait_data()
+{
+    QTest::addColumn<bool>("capture");
+    QTest::newRow("capture, master tab in front") << true;
+    QTest::newRow("Start Slave, slave tab in front") << false;
+}
+
+// Each loop's tick waits on a silent line (about 450 ms for the capture's
+// first byte, the whole read time for a tag nobody answers) with spA lit.
 void WindowAliveTest::indicatorIsPaintedDuringTheWait()
 {
-    form().PageControl1->setCurrentWidget(form().TabSheet2);
-    form().rbPROT2->setChecked(true);
-    form().btCAP->click();
-    QVERIFY(form().CaptureRunning);
-    form().Timer1->stop(); // the tick below is the one under watch
+    QFETCH(bool, capture);
+    if (capture) {
+        form().PageControl1->setCurrentWidget(form().TabSheet2);
+        form().rbPROT2->setChecked(true);
+    } else {
+        form().PageControl1->setCurrentWidget(form().TabSheet1);
+        f_.sim->setTag(std::nullopt);
+    }
+    QPushButton* start = capture ? form().btCAP : form().Button34;
+    QTimer* timer = capture ? form().Timer1 : form().Timer4;
+    start->click();
+    QVERIFY(capture ? form().CaptureRunning : form().SlavePolling);
+    timer->stop(); // the tick below is the one under watch
     PaintCounter paints(form().spA);
     bool visibleDuringWait = false;
     int paintsDuringWait = 0;
@@ -90,12 +108,17 @@ void WindowAliveTest::indicatorIsPaintedDuringTheWait()
         const QImage shot = form().grab().toImage();
         centre = shot.pixel(form().spA->mapTo(&form(), form().spA->rect().center()));
     });
-    form().Timer1Timer(); // a silent line: about 450 ms waiting for a first byte
+    if (capture)
+        form().Timer1Timer();
+    else
+        form().Timer4Timer();
     QVERIFY(visibleDuringWait);
     QVERIFY(paintsDuringWait > 0);
     QCOMPARE(QColor(centre), QColor(Qt::green));
     QVERIFY(form().spA->isHidden());
-    form().btCAP->click();
+    start->click();
+    if (!capture)
+        form().Timer4Timer(); // the polling loop ends on the tick that sees the stop
 }
 
 void WindowAliveTest::memoFollowsItsLinesWhileItsTabIsHidden()

@@ -9,7 +9,6 @@
 #include <QTimer>
 
 #include "form_fixture.h"
-#include "action.h"
 #include "frame_exchange.h"
 #include "tick_count.h"
 #include "trace.h"
@@ -181,19 +180,18 @@ void WindowFrameTest::versionButtonsDoNothing()
 
 void WindowFrameTest::timingLineSurvivesCounterWrap()
 {
-    // The counter stands just below its wrap when the operation starts and
-    // has passed it 512 ms later when the operation ends.
+    // The counter stands just below its wrap when the exchange starts and
+    // has passed it 512 ms later when the exchange ends.
     vr52lq::SetTickOffsetForTesting(0);
     const uint32_t offset = 0xFFFFFF00u - vr52lq::GetTickCount();
     vr52lq::SetTickOffsetForTesting(offset);
-    const bool ok = console::RunAction(form().Window(), {.timed = true,
-                                                         .log = form().Memo1,
-                                                         .operation = [offset](uint8_t& err) {
-                                                             vr52lq::SetTickOffsetForTesting(offset + 512);
-                                                             err = 0;
-                                                             return console::Outcome::Done;
-                                                         }});
-    QVERIFY(ok);
+    vr52lq::SetTraceSink([offset](const vr52lq::TraceEvent& e) {
+        if (e.kind == vr52lq::TraceKind::Write)
+            vr52lq::SetTickOffsetForTesting(offset + 512);
+    });
+    form().Button6->click();
+    vr52lq::SetTraceSink(nullptr);
+    QVERIFY(f_.messages.isEmpty() && f_.errors.isEmpty());
     const QString line = FormFixture::lines(form().Memo1).last();
     QVERIFY2(line.startsWith("Tempo: ") && line.endsWith(" mS"), qPrintable(line));
     const int ms = line.mid(7, line.size() - 10).toInt();

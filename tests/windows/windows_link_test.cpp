@@ -3,12 +3,15 @@
 // suite, with the fault the suite is named after (see CMakeLists.txt).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "frame_exchange.h"
 #include "serial_link.h"
+#include "serial_link_wait.h"
 #include "serial_platform.h"
 #include "wine_check.h"
 
@@ -44,7 +47,30 @@ protected:
     static bool beep(uint8_t& err) { return sendBeep(err) && ReceiveReply(err); }
 };
 
+// The window's wait on Windows: the port is no handle its event loop can
+// watch, so it runs the loop for a slice at a time and the link asks the port
+// in between. Here a slice is a plain pause of at most 15 ms.
+class SlicedWait : public Link {
+protected:
+    void SetUp() override
+    {
+        SetLineWait([this](int, bool, int timeoutMs) {
+            ++slices;
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::min(timeoutMs, 15)));
+        });
+        Link::SetUp();
+    }
+    void TearDown() override
+    {
+        Link::TearDown();
+        SetLineWait({});
+    }
+    int slices = 0;
+};
+
 using Healthy = Link;
+using SlicedHealthy = SlicedWait;
+using SlicedSilence = SlicedWait;
 using Silence = Link;
 using BadChecksum = Link;
 using CutShort = Link;
@@ -131,15 +157,44 @@ TEST_F(Healthy, AVanishedDeviceEndsTheWaitAtOnce)
     EXPECT_NE(LastPortError().find("deixou de responder"), std::string::npos) << LastPortError();
 }
 
-TEST_F(Silence, NoReplyGivesCode7AfterFiveSecondsOfRetries)
+// A reader that never answers: the header is asked for again until about
+// five seconds have passed.
+void expectNoReplyAfterFiveSeconds(bool (*exchange)(uint8_t&))
 {
     uint8_t err = 0xFF;
     const auto start = Clock::now();
-    EXPECT_FALSE(beep(err));
+    EXPECT_FALSE(exchange(err));
     const long ms = msSince(start);
     EXPECT_EQ(err, kErrNoReply);
     EXPECT_GE(ms, 5000);
     EXPECT_LE(ms, 7500);
+}
+
+TEST_F(Silence, NoReplyGivesCode7AfterFiveSecondsOfRetries)
+{
+    expectNoReplyAfterFiveSeconds(beep);
+}
+
+TEST_F(SlicedHealthy, RepliesAndLimitsHoldWithAWaitThatEndsEarly)
+{
+    for (int i = 0; i < 3; ++i) {
+        uint8_t err = 0xFF;
+        EXPECT_TRUE(beep(err)) << int(err);
+    }
+    uint8_t buffer[4] = {};
+    int32_t got = -1;
+    const auto start = Clock::now();
+    EXPECT_FALSE(ReadPort(4, buffer, got));
+    const long ms = msSince(start);
+    EXPECT_EQ(got, 0);
+    EXPECT_GE(ms, 1200 - 20);
+    EXPECT_LE(ms, 1200 + 1500);
+}
+
+TEST_F(SlicedSilence, NoReplyStillGivesCode7AfterFiveSeconds)
+{
+    expectNoReplyAfterFiveSeconds(beep);
+    EXPECT_GT(slices, 5000 / 15 / 2); // the wait really came back in slices
 }
 
 void expectQuickFailure(uint8_t code, long limitMs = 3000)

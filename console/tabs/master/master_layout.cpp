@@ -23,12 +23,19 @@ QFrame* newPanel(QWidget* parent, const char* name, QFrame::Shape shape)
 }
 } // namespace
 
+constexpr int kCaptureLogLines = 100000;
+
 void MasterTab::BuildLayout(QWidget* tab)
 {
     c_.Memo2 = Named(new QPlainTextEdit(tab), "Memo2");
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     fixed.setPointSize(12);
     c_.Memo2->setFont(fixed);
+    // A capture left running for a shift at line rate would otherwise hold
+    // every frame since its start (about 300,000 an hour). The oldest lines
+    // leave the view past this count, some 20 minutes of a reader sending
+    // back to back; the line monitor (F12) can save what was on the line.
+    c_.Memo2->setMaximumBlockCount(kCaptureLogLines);
 
     c_.Panel1 = newPanel(tab, "Panel1", QFrame::StyledPanel);
     c_.Panel3 = newPanel(c_.Panel1, "Panel3", QFrame::NoFrame);
@@ -41,8 +48,6 @@ void MasterTab::BuildLayout(QWidget* tab)
     c_.rbCONF2 = NewRadioButton(c_.Panel2, "rbCONF2", "Acionamento do relé");
     c_.rbCONF3 = NewRadioButton(c_.Panel2, "rbCONF3", "Acionamento do beep");
     c_.rbCONF2->setChecked(true);
-    c_.spA = Named(new TShape(Qt::green, c_.Panel1), "spA");
-    c_.spA->setVisible(false);
     c_.btCAP = NewButton(c_.Panel1, "btCAP", kStartCaptureCaption);
     c_.btCAP->setMinimumWidth(140);
 
@@ -61,8 +66,6 @@ void MasterTab::BuildLayout(QWidget* tab)
     auto* bottom = new QHBoxLayout(c_.Panel1);
     bottom->addWidget(c_.Panel3);
     bottom->addStretch();
-    bottom->addWidget(c_.spA);
-    bottom->addSpacing(8);
     bottom->addWidget(c_.btCAP);
 
     auto* page = new QVBoxLayout(tab);

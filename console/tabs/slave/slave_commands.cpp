@@ -9,8 +9,7 @@
 #include "input_conversions.h"
 #include "messages.h"
 #include "reader_commands.h"
-#include "report_lines.h"
-#include "serial_number_command.h"
+#include "command_reports.h"
 #include "text_edge.h"
 #include "slave_tab.h"
 #include "window_services.h"
@@ -32,34 +31,42 @@ void SlaveTab::cbMTRClick()
     vr52lq::MasterLink = c_.cbMTR->isChecked();
 }
 
-// A one-byte setting typed in hexadecimal: only the low byte is sent.
-void SlaveTab::WriteHexSetting(QLineEdit* edit, bool (*command)(uint8_t, uint8_t&))
+// The timed commands: their report goes into Memo1, the result lines then
+// the time, and `show` then puts what was read into the controls; a failure
+// shows the byERR box.
+console::Action SlaveTab::TimedAction(std::function<vr52lq::CommandReport(uint8_t& err)> command,
+                                      std::function<void()> show) const
 {
-    RunAction(window_,
-              {.busy = true,
-               .timed = true,
-               .log = c_.Memo1,
-               .operation =
-                   [edit, command](uint8_t& err) {
-                       return DoneOrByERR(command(vr52lq::HexByte(EditBytes(edit)), err));
-                   },
-               .onDone = [this] { WindowServices::AddLine(c_.Memo1, msg::kWriteDone); }});
+    return {.busy = true,
+            .log = c_.Memo1,
+            .operation =
+                [this, command = std::move(command)](uint8_t& err) {
+                    const vr52lq::CommandReport report = command(err);
+                    if (report.done) {
+                        for (const std::string& line : report.lines)
+                            WindowServices::AddLine(c_.Memo1, line);
+                        WindowServices::AddLine(c_.Memo1, report.timeLine);
+                    }
+                    return DoneOrByERR(report.done);
+                },
+            .onDone = std::move(show)};
 }
 
-// A one-byte setting read back: logged after `prefix` and shown in its edit.
-void SlaveTab::ReadHexSetting(const char* prefix, QLineEdit* edit, bool (*command)(uint8_t&, uint8_t&))
+// A one-byte setting typed in hexadecimal: only the low byte is sent.
+void SlaveTab::WriteHexSetting(QLineEdit* edit, vr52lq::ByteSetting setting)
+{
+    RunAction(window_, TimedAction([edit, setting](uint8_t& err) {
+                  return vr52lq::WriteByteSettingReport(setting, vr52lq::HexByte(EditBytes(edit)), err);
+              }));
+}
+
+// A one-byte setting read back, then shown in its edit.
+void SlaveTab::ReadHexSetting(QLineEdit* edit, vr52lq::ByteSetting setting)
 {
     uint8_t value = 0;
-    RunAction(window_, {.busy = true,
-                        .timed = true,
-                        .log = c_.Memo1,
-                        .operation = [&](uint8_t& err) { return DoneOrByERR(command(value, err)); },
-                        .onDone =
-                            [&] {
-                                const std::string digits = vr52lq::ByteToHex(value);
-                                WindowServices::AddLine(c_.Memo1, prefix + digits);
-                                edit->setText(QString::fromStdString(digits));
-                            }});
+    RunAction(window_,
+              TimedAction([&](uint8_t& err) { return vr52lq::ReadByteSettingReport(setting, value, err); },
+                          [&] { edit->setText(QString::fromStdString(vr52lq::ByteToHex(value))); }));
 }
 
 void SlaveTab::Button2Click()
@@ -91,105 +98,75 @@ void SlaveTab::Button5Click()
 
 void SlaveTab::Button1Click()
 {
-    std::string text;
-    int32_t value = 0;
-    RunAction(window_, {.busy = true,
-                        .timed = true,
-                        .log = c_.Memo1,
-                        .operation =
-                            [&](uint8_t& err) {
-                                return DoneOrByERR(vr52lq::CmdReadTag(c_.cbE1->isChecked(), text, value, err));
-                            },
-                        .onDone = [&] { WindowServices::AddLine(c_.Memo1, vr52lq::ReadTagLine(text, value)); }});
+    RunAction(window_, TimedAction([this](uint8_t& err) {
+                  std::string text;
+                  int32_t value = 0;
+                  return vr52lq::ReadTagReport(c_.cbE1->isChecked(), text, value, err);
+              }));
 }
 
 void SlaveTab::Button6Click()
 {
-    bool e1 = false, e2 = false, e3 = false, relay = false;
-    RunAction(window_,
-              {.busy = true,
-               .timed = true,
-               .log = c_.Memo1,
-               .operation = [&](uint8_t& err) { return DoneOrByERR(vr52lq::CmdReadInputs(e1, e2, e3, relay, err)); },
-               .onDone =
-                   [&] {
-                       for (const std::string& line : vr52lq::InputLines(e1, e2, e3, relay))
-                           WindowServices::AddLine(c_.Memo1, line);
-                   }});
+    RunAction(window_, TimedAction(vr52lq::ReadInputsReport));
 }
 
 void SlaveTab::Button8Click()
 {
     RunAction(window_,
-              {.busy = true,
-               .timed = true,
-               .log = c_.Memo1,
-               .operation =
-                   [this](uint8_t& err) { return DoneOrByERR(vr52lq::CmdWriteSerialNumber(EditBytes(c_.Edit3), err)); },
-               .onDone = [this] { WindowServices::AddLine(c_.Memo1, msg::kWriteDone); }});
+              TimedAction([this](uint8_t& err) { return vr52lq::WriteSerialReport(EditBytes(c_.Edit3), err); }));
 }
 
 void SlaveTab::Button9Click()
 {
     std::string serial;
-    RunAction(window_,
-              {.busy = true,
-               .timed = true,
-               .log = c_.Memo1,
-               .operation = [&](uint8_t& err) { return DoneOrByERR(vr52lq::CmdReadSerialNumber(serial, err)); },
-               .onDone =
-                   [&] {
-                       WindowServices::AddLine(c_.Memo1, msg::kReadDone + serial); // decimal digits
-                       c_.Edit3->setText(FromWin1252(serial));
-                   }});
+    RunAction(window_, TimedAction([&](uint8_t& err) { return vr52lq::ReadSerialReport(serial, err); },
+                                   [&] { c_.Edit3->setText(FromWin1252(serial)); }));
 }
 
 void SlaveTab::Button7Click()
 {
-    WriteHexSetting(c_.Edit2, vr52lq::CmdWriteHeadAddress);
+    WriteHexSetting(c_.Edit2, vr52lq::ByteSetting::HeadAddress);
 }
 
 void SlaveTab::Button10Click()
 {
-    ReadHexSetting(msg::kReadDoneHex, c_.Edit2, vr52lq::CmdReadHeadAddress);
+    ReadHexSetting(c_.Edit2, vr52lq::ByteSetting::HeadAddress);
 }
 
 void SlaveTab::Button11Click()
 {
-    WriteHexSetting(c_.Edit4, vr52lq::CmdWriteFacilityCode);
+    WriteHexSetting(c_.Edit4, vr52lq::ByteSetting::FacilityCode);
 }
 
 void SlaveTab::Button12Click()
 {
-    ReadHexSetting(msg::kReadDoneFacility, c_.Edit4, vr52lq::CmdReadFacilityCode);
+    ReadHexSetting(c_.Edit4, vr52lq::ByteSetting::FacilityCode);
 }
 
 void SlaveTab::Button13Click()
 {
     const uint8_t protocol = vr52lq::ProtocolByte(c_.cbPROT->currentIndex(), c_.cbENV->isChecked());
-    RunAction(window_,
-              {.busy = true,
-               .timed = true,
-               .log = c_.Memo1,
-               .operation = [protocol](uint8_t& err) { return DoneOrByERR(vr52lq::CmdWriteProtocol(protocol, err)); },
-               .onDone = [this] { WindowServices::AddLine(c_.Memo1, msg::kWriteDone); }});
+    RunAction(window_, TimedAction([protocol](uint8_t& err) {
+                  return vr52lq::WriteByteSettingReport(vr52lq::ByteSetting::Protocol, protocol, err);
+              }));
 }
 
 void SlaveTab::Button14Click()
 {
     uint8_t protocol = 0;
-    RunAction(window_, {.busy = true,
-                        .timed = true,
-                        .log = c_.Memo1,
-                        .operation = [&](uint8_t& err) { return DoneOrByERR(vr52lq::CmdReadProtocol(protocol, err)); },
-                        .onDone =
-                            [&] {
-                                WindowServices::AddLine(c_.Memo1, msg::kReadDoneHex + vr52lq::ByteToHex(protocol));
-                                const vr52lq::ProtocolChoice choice = vr52lq::SplitProtocolByte(protocol);
-                                c_.cbENV->setChecked(choice.sendAlways);
-                                // A protocol this window does not know leaves the list as it was,
-                                // so that a later write does not send a number nobody chose.
-                                if (choice.index < c_.cbPROT->count())
-                                    c_.cbPROT->setCurrentIndex(choice.index);
-                            }});
+    RunAction(window_, TimedAction(
+                           [&](uint8_t& err) {
+                               return vr52lq::ReadByteSettingReport(vr52lq::ByteSetting::Protocol, protocol, err);
+                           },
+                           [&] { ShowProtocol(protocol); }));
+}
+
+void SlaveTab::ShowProtocol(uint8_t protocol)
+{
+    const vr52lq::ProtocolChoice choice = vr52lq::SplitProtocolByte(protocol);
+    c_.cbENV->setChecked(choice.sendAlways);
+    // A protocol this window does not know leaves the list as it was,
+    // so that a later write does not send a number nobody chose.
+    if (choice.index < c_.cbPROT->count())
+        c_.cbPROT->setCurrentIndex(choice.index);
 }

@@ -42,28 +42,30 @@ Outcome SlaveTab::LogReport(const vr52lq::SettingReport& report) const
     return Outcome::ReportedItself;
 }
 
-void SlaveTab::Button26Click()
+// A value typed by the technician, converted and checked before the port is
+// opened: a bad text or a time the reader cannot hold leaves nothing open and
+// sends nothing.
+void SlaveTab::WriteSetting(const char* refusal, std::function<vr52lq::SettingReport(uint8_t& err)> write)
 {
-    // Converted and checked before the port is opened: a bad text or a time
-    // the reader cannot hold leaves nothing open and sends nothing.
-    const int32_t count = vr52lq::RelayTimeCount(EditBytes(c_.Edit7));
-    if (Refused(vr52lq::RelayTimeRefusal(count)))
+    if (Refused(refusal))
         return;
     console::Action action = SettingAction(msg::kOpenFailASerial);
-    action.operation = [this, count](uint8_t& err) { return LogReport(vr52lq::WriteRelayTimeReport(count, err)); };
+    action.operation = [this, write = std::move(write)](uint8_t& err) { return LogReport(write(err)); };
     RunAction(window_, action);
+}
+
+void SlaveTab::Button26Click()
+{
+    const int32_t count = vr52lq::RelayTimeCount(EditBytes(c_.Edit7));
+    WriteSetting(vr52lq::RelayTimeRefusal(count),
+                 [count](uint8_t& err) { return vr52lq::WriteRelayTimeReport(count, err); });
 }
 
 void SlaveTab::Button17Click()
 {
     const int32_t seconds = vr52lq::StrToInt(EditBytes(c_.Edit8));
-    if (Refused(vr52lq::ReadTimeoutRefusal(seconds)))
-        return;
-    console::Action action = SettingAction(msg::kOpenFailASerial);
-    action.operation = [this, seconds](uint8_t& err) {
-        return LogReport(vr52lq::WriteReadTimeoutReport(seconds, err));
-    };
-    RunAction(window_, action);
+    WriteSetting(vr52lq::ReadTimeoutRefusal(seconds),
+                 [seconds](uint8_t& err) { return vr52lq::WriteReadTimeoutReport(seconds, err); });
 }
 
 void SlaveTab::Button23Click()

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "loop.h"
@@ -15,6 +16,8 @@ class WindowServices;
 }
 namespace vr52lq {
 struct SettingReport;
+struct CommandReport;
+enum class ByteSetting;
 }
 
 // The "Modo Slave" tab: builds its controls on `sheet` and handles them.
@@ -52,11 +55,15 @@ private:
     void BuildLayout(QWidget* sheet);
     void ConnectHandlers();
     void PollOnce();
-    void WriteHexSetting(QLineEdit* edit, bool (*command)(uint8_t, uint8_t&));
-    void ReadHexSetting(const char* prefix, QLineEdit* edit, bool (*command)(uint8_t&, uint8_t&));
+    console::Action TimedAction(std::function<vr52lq::CommandReport(uint8_t& err)> command,
+                                std::function<void()> show = {}) const;
+    void WriteHexSetting(QLineEdit* edit, vr52lq::ByteSetting setting);
+    void ReadHexSetting(QLineEdit* edit, vr52lq::ByteSetting setting);
+    void ShowProtocol(uint8_t protocol);
     bool Refused(const char* refusal) const;
     console::Action SettingAction(const char* openFailureText) const;
     console::Outcome LogReport(const vr52lq::SettingReport& report) const;
+    void WriteSetting(const char* refusal, std::function<vr52lq::SettingReport(uint8_t& err)> write);
 
     SlaveControls& c_;
     console::WindowServices& window_;
