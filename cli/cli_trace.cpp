@@ -22,8 +22,10 @@ void traceRaw()
             return;
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(event.when - start).count();
         std::string line = std::to_string(ms) + (event.kind == TraceKind::Write ? " TX" : " RX");
-        for (uint8_t byte : event.bytes)
-            line += " " + ByteToHex(byte);
+        for (uint8_t byte : event.bytes) {
+            line += ' ';
+            line += ByteToHex(byte);
+        }
         PrintError(line);
     });
 }

@@ -75,11 +75,13 @@ std::vector<uint8_t> PackActiveTagRequest(uint8_t antenna, uint8_t responseTime,
         throw ConversionError("Número de bits " + std::to_string(bitCount) + " exige " + std::to_string(taken) +
                               " bytes de dados, mas só há " + std::to_string(data.size()));
     const uint8_t control = ActiveTagControlByte(antenna, responseTime, instruction);
-    std::vector<uint8_t> packed{bitCount, control};
-    packed.insert(packed.end(), data.begin(), data.begin() + static_cast<std::ptrdiff_t>(taken));
-    const std::size_t length = requestLength(bitCount, taken);
-    packed.resize(length);
-    packed[length - 1] = checkByte(control, data.first(taken));
+    std::vector<uint8_t> packed(requestLength(bitCount, taken), 0);
+    packed[0] = bitCount;
+    packed[1] = control;
+    // Where the count leaves no room after the data, the check takes the
+    // place of the last byte taken.
+    std::copy_n(data.begin(), taken, packed.begin() + 2);
+    packed.back() = checkByte(control, data.first(taken));
     return packed;
 }
 

@@ -27,7 +27,7 @@ std::string letterAndName(uint8_t letter)
 {
     const std::string name = CommandName(letter);
     const std::string shown = letter >= 0x20 && letter < 0x7F ? std::string(1, static_cast<char>(letter))
-                                                               : "$" + ByteToHex(letter);
+                                                               : std::string("$") + ByteToHex(letter);
     return name.empty() ? shown + " (comando desconhecido)" : shown + " " + name;
 }
 

@@ -13,6 +13,15 @@ namespace {
 constexpr std::size_t kRecordSize = 16;
 constexpr std::size_t kRecordsPerBlock = 8;
 
+// "$" and the hexadecimal digits. Built by appending: GCC 12 at -O2 takes
+// "$" + std::string&& for an overlapping copy and warns (-Wrestrict).
+std::string dollarHex(std::span<const uint8_t> bytes)
+{
+    std::string text = "$";
+    text += HexBytes(bytes);
+    return text;
+}
+
 std::optional<uint8_t> digit(uint8_t c)
 {
     if (c >= '0' && c <= '9')
@@ -72,10 +81,10 @@ std::string parameterValue(uint8_t number, std::span<const uint8_t> bytes)
     switch (number) {
     case 0:
     case 11: return std::to_string(value);
-    case 6: return "$" + HexBytes(bytes) + " (" + protocolText(bytes.empty() ? 0 : bytes.back()) + ")";
+    case 6: return dollarHex(bytes) + " (" + protocolText(bytes.empty() ? 0 : bytes.back()) + ")";
     case 13: return std::to_string(value * 250) + " ms";
     case 14: return std::to_string(value) + " s";
-    default: return "$" + HexBytes(bytes);
+    default: return dollarHex(bytes);
     }
 }
 
@@ -99,7 +108,7 @@ std::string delayRequest(std::span<const uint8_t> data)
 
 std::string blockAddress(std::span<const uint8_t> data)
 {
-    return "$" + HexBytes(data.subspan(1, 2));
+    return dollarHex(data.subspan(1, 2));
 }
 
 std::string listRequest(std::span<const uint8_t> data)
@@ -110,8 +119,12 @@ std::string listRequest(std::span<const uint8_t> data)
         return "";
     std::string text = "grava o bloco em " + blockAddress(data) + ":";
     const auto records = data.subspan(3);
-    for (std::size_t k = 0; k + kRecordSize <= records.size(); k += kRecordSize)
-        text += " " + HexBytes(records.subspan(k, 3)) + "*" + ReadableText(records.subspan(k + 3, kRecordSize - 3));
+    for (std::size_t k = 0; k + kRecordSize <= records.size(); k += kRecordSize) {
+        text += ' ';
+        text += HexBytes(records.subspan(k, 3));
+        text += '*';
+        text += ReadableText(records.subspan(k + 3, kRecordSize - 3));
+    }
     return text;
 }
 

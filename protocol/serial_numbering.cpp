@@ -25,8 +25,11 @@ constexpr uint32_t kStoreTimeMs = 200;
 std::string idText(std::span<const uint8_t> answer)
 {
     std::string text;
-    for (std::size_t i = 0; i < 4; ++i)
-        text += (i > 0 ? "." : "") + ByteToHex(answer[i]);
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (i > 0)
+            text += '.';
+        text += ByteToHex(answer[i]);
+    }
     return text;
 }
 

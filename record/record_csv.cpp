@@ -41,7 +41,7 @@ std::string csvField(const std::string& utf8)
 {
     std::string text = toWin1252(utf8);
     if (looksLikeFormula(text))
-        text.insert(0, "'");
+        text = "'" + text;
     if (text.find_first_of(";\"\r\n") == std::string::npos)
         return text;
     std::string quoted = "\"";
@@ -53,8 +53,11 @@ std::string csvField(const std::string& utf8)
 std::string csvLine(const std::vector<std::string>& fields)
 {
     std::string line;
-    for (std::size_t i = 0; i < fields.size(); ++i)
-        line += (i > 0 ? ";" : "") + csvField(fields[i]);
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            line += ';';
+        line += csvField(fields[i]);
+    }
     return line;
 }
 } // namespace

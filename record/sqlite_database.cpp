@@ -72,7 +72,9 @@ private:
     void bind(sqlite3_stmt* stmt, const std::vector<Value>& params)
     {
         for (std::size_t i = 0; i < params.size(); ++i) {
-            const int index = sqlite3_bind_parameter_index(stmt, ("$" + std::to_string(i + 1)).c_str());
+            std::string name = "$";
+            name += std::to_string(i + 1);
+            const int index = sqlite3_bind_parameter_index(stmt, name.c_str());
             if (index == 0)
                 continue;
             if (params[i])

@@ -31,6 +31,7 @@ wire::Bytes MasterFrame(int protocol, const std::string& tag, uint8_t facility)
 {
     const wire::Bytes tagText = TenCharacters(tag);
     wire::Bytes frame{wire::kStx};
+    frame.reserve(32); // also spares GCC 12 at -O2 a false -Warray-bounds on the inserts
     if (protocol == 0) {
         frame.insert(frame.end(), tagText.begin(), tagText.end());
         frame.insert(frame.end(), {kCr, kLf, wire::kEtx});

@@ -30,6 +30,7 @@ Bytes ReplyFrame(uint8_t address, Bytes data)
         data.resize(kLargestReplyData, ' ');
     const auto lengthByte = static_cast<uint8_t>(data.size() == kLargestReplyData ? 255 : data.size());
     Bytes frame{kStx, address, kRs, lengthByte, kFs};
+    frame.reserve(data.size() + 8); // also spares GCC 12 at -O2 a false -Warray-bounds on the insert
     frame.insert(frame.end(), data.begin(), data.end());
     frame.push_back(kEtx);
     frame.push_back(Sum(frame.data(), frame.size()));

@@ -32,9 +32,11 @@ void MasterTab::BuildLayout(QWidget* tab)
     fixed.setPointSize(12);
     c_.Memo2->setFont(fixed);
     // A capture left running for a shift at line rate would otherwise hold
-    // every frame since its start (about 300,000 an hour). The oldest lines
-    // leave the view past this count, some 20 minutes of a reader sending
-    // back to back; the line monitor (F12) can save what was on the line.
+    // every frame since its start (about 300,000 an hour, some 1.7 KiB of
+    // memory each). The oldest lines leave the view past this count: a frame
+    // takes two, for its text ends in its own CR LF, so this is about ten
+    // minutes of a reader sending back to back. The line monitor (F12) can
+    // save what was on the line.
     c_.Memo2->setMaximumBlockCount(kCaptureLogLines);
 
     c_.Panel1 = newPanel(tab, "Panel1", QFrame::StyledPanel);
