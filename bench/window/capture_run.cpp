@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
 #include <QtTest>
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "bench_parts.h"
@@ -44,6 +46,32 @@ public:
     }
     int ticks = 0;
     int32_t before = 0, after = 0;
+};
+
+// Lines ever written to a memo: the capture log drops its oldest lines past
+// its limit, so they are counted as they arrive, not read back at the end.
+class LinesWritten : public QObject {
+public:
+    LinesWritten(QPlainTextEdit* memo, QString anyLine, QString rightLine)
+        : document_(memo->document()), any_(std::move(anyLine)), right_(std::move(rightLine))
+    {
+        QObject::connect(document_, &QTextDocument::contentsChange, this, [this](int at, int, int added) {
+            if (added <= 0)
+                return;
+            QTextCursor cursor(document_);
+            const int end = std::min(at + added, document_->characterCount() - 1);
+            cursor.setPosition(std::min(at, end));
+            cursor.setPosition(end, QTextCursor::KeepAnchor);
+            const QString text = cursor.selectedText();
+            any += static_cast<int>(text.count(any_));
+            right += static_cast<int>(text.count(right_));
+        });
+    }
+    int any = 0, right = 0;
+
+private:
+    QTextDocument* document_;
+    QString any_, right_;
 };
 
 struct Sample {
@@ -81,7 +109,8 @@ int RunCapture(const BenchOptions& o)
     TForm1& form = window.form();
     const QString tagLine = QStringLiteral(" - TAG: ");
     const QString rightLine = tagLine + QString::fromStdString(o.tag) + QStringLiteral(" - Decimal: ");
-    const auto logged = [&] { return CountIn(form.Memo2, tagLine); };
+    LinesWritten written(form.Memo2, tagLine, rightLine);
+    const auto logged = [&] { return written.any; };
 
     form.PageControl1->setCurrentWidget(form.TabSheet2);
     QTest::mouseClick(form.rbPROT2, Qt::LeftButton); // "Protocolo VR52LQ": protocol 1 at 19200 bit/s
@@ -117,7 +146,7 @@ int RunCapture(const BenchOptions& o)
     pauses.Stop();
 
     const int lines = logged();
-    const int right = CountIn(form.Memo2, rightLine);
+    const int right = written.right;
     const uint64_t discardedLeft = vr52lq::TakeDiscardedInput(); // not yet reported by a tick
     const uint64_t discarded = DiscardedReported(form.Memo2) + discardedLeft;
     const long memoryKiB = static_cast<long>(form.Memo2->toPlainText().size()) * 2 / 1024;
@@ -128,7 +157,10 @@ int RunCapture(const BenchOptions& o)
                 qPrintable(QGuiApplication::platformName()), o.seconds);
     Row("quadros enviados pelo leitor (contados na linha)", QString::number(fromReader));
     Row("quadros entregues à janela", QString::number(forwarded));
-    Row("linhas no Memo2", QStringLiteral("%1 (certas %2)").arg(lines).arg(right));
+    Row("linhas escritas no Memo2", QStringLiteral("%1 (certas %2)").arg(lines).arg(right));
+    Row("linhas que o Memo2 guarda (limite em blocos)", QStringLiteral("%1 (%2)")
+                                                          .arg(CountIn(form.Memo2, tagLine))
+                                                          .arg(form.Memo2->maximumBlockCount()));
     Row("quadros perdidos (entregues - linhas)", QString::number(forwarded - lines));
     Row("quadros malformados na linha", QString::number(tap.MisshapenFrames()));
     Row("linhas atrás da linha ao fim do tempo", QString::number(behindAtEnd));
