@@ -21,6 +21,7 @@
 #include "bench_window.h"
 #include "line_tap.h"
 #include "loop_watch.h"
+#include "resident_memory.h"
 #include "serial_link.h"
 #include "tform1.h"
 

@@ -1,6 +1,5 @@
 #include "loop_watch.h"
 
-#include <QFile>
 
 #include <algorithm>
 
@@ -27,15 +26,4 @@ void EventLoopPauses::Start()
 int EventLoopPauses::Over(double ms) const
 {
     return static_cast<int>(std::count_if(gaps_.begin(), gaps_.end(), [ms](double g) { return g > ms; }));
-}
-
-long ResidentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return 0;
 }

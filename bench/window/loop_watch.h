@@ -22,6 +22,3 @@ private:
     double longestMs_ = 0;
     std::vector<double> gaps_; // the gaps over 20 ms
 };
-
-// Resident memory of this process in KiB (VmRSS), 0 where it cannot be read.
-long ResidentKiB();

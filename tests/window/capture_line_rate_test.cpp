@@ -1,27 +1,13 @@
-#include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 
 #include "form_fixture.h"
+#include "resident_memory.h"
 #include "serial_link.h"
 
 // A reader in master mode sending back to back at 19200 bit/s: the window
 // logs every frame as it comes and what waits in the link stays small.
-namespace {
-// Resident memory of this process in KiB (Linux), 0 where it cannot be read.
-long residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return 0;
-}
-} // namespace
-
 class CaptureLineRateTest : public QObject {
     Q_OBJECT
 
@@ -55,9 +41,9 @@ void CaptureLineRateTest::everyFrameLoggedForThirtySeconds()
         QTest::qWait(250);
         mostWaiting = std::max(mostWaiting, vr52lq::InputQueueCount());
         if (i == 19)
-            memoryAfterFiveSeconds = residentKiB();
+            memoryAfterFiveSeconds = ResidentKiB();
     }
-    const long memoryAtEnd = residentKiB();
+    const long memoryAtEnd = ResidentKiB();
     behindAtEnd = f_.sim->framesSent() - capturedLines();
     f_.sim->StopMaster();
     QTRY_COMPARE_WITH_TIMEOUT(capturedLines(), f_.sim->framesSent(), 5000);
