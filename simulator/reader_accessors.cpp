@@ -147,6 +147,12 @@ bool SimulatedReader::WaitForFramesSent(int n, std::chrono::milliseconds timeout
     return impl_->changed.wait_for(lock, timeout, [&] { return impl_->framesSent >= n; });
 }
 
+bool SimulatedReader::WaitUntilSent(std::chrono::milliseconds timeout) const
+{
+    auto lock = impl_->Lock();
+    return impl_->changed.wait_for(lock, timeout, [&] { return impl_->line.Idle(); });
+}
+
 void SimulatedReader::SendRaw(const std::vector<uint8_t>& bytes)
 {
     {

@@ -42,7 +42,7 @@ struct SimulatedReader::Impl {
     int wakeFd = -1;
 
     mutable std::mutex mutex;
-    mutable std::condition_variable changed; // a request came, a master frame went
+    mutable std::condition_variable changed; // a request came, a master frame went, the line fell idle
     bool stopping = false;
     ReaderState state;
     FaultPlan faults;

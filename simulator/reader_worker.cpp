@@ -95,10 +95,9 @@ void SimulatedReader::Impl::Serve(bool readable)
     assembler.DropIfStale(now);
     SendMasterFrames(now);
     const int frames = line.WriteDue(pty.master(), Clock::now());
-    if (frames > 0) {
-        framesSent += frames;
+    framesSent += frames;
+    if (frames > 0 || line.Idle())
         changed.notify_all();
-    }
 }
 
 void SimulatedReader::Impl::ServeInput(Clock::time_point now)

@@ -108,6 +108,9 @@ public:
     bool WaitForFramesSent(int n, std::chrono::milliseconds timeout) const;
     // Bytes sent by themselves on the line (noise, a hand-made frame).
     void SendRaw(const std::vector<uint8_t>& bytes);
+    // Waits until every byte queued on the line has been written to the
+    // terminal's side; false on timeout.
+    bool WaitUntilSent(std::chrono::milliseconds timeout) const;
 
 private:
     struct Impl;

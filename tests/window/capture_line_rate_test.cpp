@@ -46,6 +46,9 @@ void CaptureLineRateTest::everyFrameLoggedForThirtySeconds()
     const long memoryAtEnd = ResidentKiB();
     behindAtEnd = f_.sim->framesSent() - capturedLines();
     f_.sim->StopMaster();
+    // A frame already on the line still goes out whole: the count is final
+    // only once the line is idle.
+    QVERIFY(f_.sim->WaitUntilSent(std::chrono::seconds(5)));
     QTRY_COMPARE_WITH_TIMEOUT(capturedLines(), f_.sim->framesSent(), 5000);
     const int sent = f_.sim->framesSent();
     qInfo("%d frames in %d s; most bytes waiting in the link: %d; frames behind at the end: %d", sent, kSeconds,

@@ -4,8 +4,12 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include <memory>
+#include <vector>
+
 #include "form_fixture.h"
 #include "frame_exchange.h"
+#include "trace.h"
 #include "tshape.h"
 
 using vr52sim::Fault;
@@ -142,9 +146,18 @@ void MasterTabTest::plainVr52lqProtocolSendsNothing()
 
 void MasterTabTest::noiseGivesNoLine()
 {
+    // What the capture has read, so that the wait cannot end before the
+    // noise has even reached the port.
+    auto taken = std::make_shared<std::vector<uint8_t>>();
+    vr52lq::SetTraceSink([taken](const vr52lq::TraceEvent& e) {
+        if (e.kind == vr52lq::TraceKind::Read)
+            taken->insert(taken->end(), e.bytes.begin(), e.bytes.end());
+    });
     startCapture();
-    f_.sim->SendRaw({0x41, 0x7E, 0xFF, 0x30});
-    QTRY_VERIFY_WITH_TIMEOUT(vr52lq::InputQueueCount() == 0, 10000);
+    const std::vector<uint8_t> noise{0x41, 0x7E, 0xFF, 0x30};
+    f_.sim->SendRaw(noise);
+    QTRY_VERIFY_WITH_TIMEOUT(*taken == noise, 10000);
+    QCOMPARE(vr52lq::InputQueueCount(), 0);
     stopCapture();
     QCOMPARE(memo().split('\n').size(), 3); // speed, "Capturando TAG...", end
 }
