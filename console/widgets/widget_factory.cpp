@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -12,6 +13,13 @@ namespace console {
 QPushButton* NewButton(QWidget* parent, const char* name, const char* caption)
 {
     return Named(new QPushButton(QString::fromUtf8(caption), parent), name);
+}
+
+QPlainTextEdit* KeepLastLines(QPlainTextEdit* log)
+{
+    constexpr int kLogLines = 100000;
+    log->setMaximumBlockCount(kLogLines);
+    return log;
 }
 
 QLabel* NewLabel(QWidget* parent, const char* name, const char* caption)

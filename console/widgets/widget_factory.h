@@ -7,6 +7,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QWidget;
@@ -30,5 +31,8 @@ QCheckBox* NewCheckBox(QWidget* parent, const char* name, const char* caption);
 QRadioButton* NewRadioButton(QWidget* parent, const char* name, const char* caption);
 // A list to choose from, without typing.
 QComboBox* NewChoice(QWidget* parent, const char* name, std::initializer_list<const char*> items);
+// A log memo left running for a shift keeps its last 100,000 lines: its
+// memory stays bounded and the oldest lines leave the view first.
+QPlainTextEdit* KeepLastLines(QPlainTextEdit* log);
 
 } // namespace console

@@ -58,13 +58,15 @@ TForm1::TForm1(QWidget* parent)
     setMinimumSize(minimumSizeHint());
 }
 
-// Every control whose click opens the port: one user of the port at a time.
+// Every control whose click opens the port, and those that choose which port
+// the next open takes: one user of the port at a time, and a loop that
+// reopens its port finds the one it started on.
 void TForm1::ListPortControls()
 {
     window_->SetPortControls({Button1,  Button2,  Button3,  Button4,  Button5,  Button6,  Button7,  Button8,
                               Button9,  Button10, Button11, Button12, Button13, Button14, Button17, Button23,
                               Button26, Button32, Button33, Button34, btCAP,    Button15, Button21, Button22,
-                              Button28, Button29, Button30, Button31});
+                              Button28, Button29, Button30, Button31, cbSER,    cbDEV,    btATU});
     window_->portWorkEnded = [this] {
         if (closeWhenPortFree_)
             QTimer::singleShot(0, this, &QWidget::close);

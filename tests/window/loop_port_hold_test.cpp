@@ -1,6 +1,9 @@
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+
+#include <algorithm>
 
 #include "form_fixture.h"
 #include "serial_link.h"
@@ -58,16 +61,23 @@ void LoopPortHoldTest::onlyTheHoldingLoopsButtonCanUseThePort()
                 enabled << button;
         return enabled;
     };
+    // The port the loop holds is not chosen again under it.
+    const QList<QWidget*> choosing{form().cbSER, form().cbDEV, form().btATU};
+    const auto choiceEnabled = [&](bool enabled) {
+        return std::all_of(choosing.begin(), choosing.end(), [=](QWidget* w) { return w->isEnabled() == enabled; });
+    };
     for (QPushButton* loopButton : {form().Button34, form().btCAP, form().Button30}) {
         loopButton->click();
         QVERIFY(form().Window().LoopHoldsPort());
         QCOMPARE(enabledOnes(), QList<QPushButton*>{loopButton});
+        QVERIFY(choiceEnabled(false));
         const int requests = static_cast<int>(f_.sim->Requests().size());
         form().Button28->click(); // refused: "Enviar" would share the loop's port
         QCOMPARE(static_cast<int>(f_.sim->Requests().size()), requests);
         loopButton->click();
         QTRY_VERIFY_WITH_TIMEOUT(!form().Window().LoopHoldsPort(), 5000);
         QCOMPARE(enabledOnes(), opening);
+        QVERIFY(choiceEnabled(true));
     }
     QVERIFY(!form().Button8->isEnabled()); // kept disabled by its tab, not given back
     QCOMPARE(changes_, (QList<bool>{true, false, true, false, true, false}));

@@ -16,6 +16,7 @@
 #include "widget_factory.h"
 #include "window_services.h"
 
+using console::KeepLastLines;
 using console::Named;
 
 namespace {
@@ -100,7 +101,7 @@ QHBoxLayout* actionButtons(ActiveTagControls& f, QWidget* sheet)
 
 QPlainTextEdit* logMemo(ActiveTagControls& f, QWidget* sheet)
 {
-    f.Memo4 = Named(new QPlainTextEdit(sheet), "Memo4");
+    f.Memo4 = KeepLastLines(Named(new QPlainTextEdit(sheet), "Memo4"));
     // Answer bytes line up in columns only in a fixed-width font.
     QFont font(QStringLiteral("Courier New"));
     font.setStyleHint(QFont::Monospace);

@@ -23,8 +23,6 @@ QFrame* newPanel(QWidget* parent, const char* name, QFrame::Shape shape)
 }
 } // namespace
 
-constexpr int kCaptureLogLines = 100000;
-
 void MasterTab::BuildLayout(QWidget* tab)
 {
     c_.Memo2 = Named(new QPlainTextEdit(tab), "Memo2");
@@ -33,11 +31,10 @@ void MasterTab::BuildLayout(QWidget* tab)
     c_.Memo2->setFont(fixed);
     // A capture left running for a shift at line rate would otherwise hold
     // every frame since its start (about 300,000 an hour, some 1.7 KiB of
-    // memory each). The oldest lines leave the view past this count: a frame
-    // takes two, for its text ends in its own CR LF, so this is about ten
-    // minutes of a reader sending back to back. The line monitor (F12) can
-    // save what was on the line.
-    c_.Memo2->setMaximumBlockCount(kCaptureLogLines);
+    // memory each). A frame takes two lines, for its text ends in its own
+    // CR LF, so the log keeps about ten minutes of a reader sending back to
+    // back. The line monitor (F12) can save what was on the line.
+    KeepLastLines(c_.Memo2);
 
     c_.Panel1 = newPanel(tab, "Panel1", QFrame::StyledPanel);
     c_.Panel3 = newPanel(c_.Panel1, "Panel3", QFrame::NoFrame);

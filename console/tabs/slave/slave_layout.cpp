@@ -64,7 +64,7 @@ void SlaveTab::BuildLayout(QWidget* tab)
     bold.setPointSize(10);
     c_.cbMTR->setFont(bold);
 
-    c_.Memo1 = Named(new QPlainTextEdit(QStringLiteral("Memo1"), tab), "Memo1");
+    c_.Memo1 = KeepLastLines(Named(new QPlainTextEdit(QStringLiteral("Memo1"), tab), "Memo1"));
     c_.Memo1->setMinimumWidth(LongestLineWidth(c_.Memo1));
 
     auto* commands = new QGroupBox(tab);
