@@ -14,6 +14,8 @@
 #include <map>
 #include <string>
 
+#include "line_speeds.h"
+
 namespace vr52lq::platform {
 namespace {
 
@@ -106,11 +108,8 @@ std::string DefaultDevicePath(int portNumber)
 
 Handle OpenDevice(const std::string& path, int32_t baud, std::string& error)
 {
-    // The line would otherwise keep whatever speed it had, and every reply
-    // would come garbled with no word of why.
-    if (speedFor(baud) == B0) {
-        error = "Velocidade de " + std::to_string(baud) + " bps não suportada em " + path +
-                " (use 1200, 2400, 4800, 9600, 19200, 38400, 57600 ou 115200).";
+    if (!IsSupportedSpeed(baud)) {
+        error = UnsupportedSpeedText(baud, path);
         return kInvalidHandle;
     }
     const Handle fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);

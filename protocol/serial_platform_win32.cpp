@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "line_speeds.h"
 #include "wide_text.h"
 
 namespace vr52lq::platform {
@@ -200,6 +201,10 @@ std::string DefaultDevicePath(int portNumber)
 
 Handle OpenDevice(const std::string& path, int32_t baud, std::string& error)
 {
+    if (!IsSupportedSpeed(baud)) {
+        error = UnsupportedSpeedText(baud, portName(path));
+        return kInvalidHandle;
+    }
     const std::wstring wide = Utf8ToWide(path);
     // Share mode 0: no other program may hold the port while this one does.
     const HANDLE device = ::CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,

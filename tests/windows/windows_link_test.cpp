@@ -132,6 +132,19 @@ TEST_F(Healthy, AMissingPortIsNamedInPlainWords)
     EXPECT_NE(LastPortError().find("não existe"), std::string::npos) << LastPortError();
 }
 
+TEST_F(Healthy, AnUnsupportedSpeedIsRefusedAtOpen)
+{
+    ClosePortIfOpen();
+    BaudRate = 12345;
+    EXPECT_FALSE(OpenPortByNumber(TestPort()));
+    BaudRate = 19200;
+    const std::string port = "COM" + std::to_string(TestPort());
+    EXPECT_NE(LastPortError().find("12345 bps não suportada em " + port + " "), std::string::npos) << LastPortError();
+    ASSERT_TRUE(OpenPortByNumber(TestPort())) << LastPortError();
+    uint8_t err = 0;
+    EXPECT_TRUE(beep(err)) << int(err);
+}
+
 TEST_F(Healthy, OpenIsExclusive)
 {
     if (RunningUnderWine())
