@@ -15,8 +15,10 @@ bool IsSupportedSpeed(int32_t baud)
 
 std::string UnsupportedSpeedText(int32_t baud, const std::string& port)
 {
-    return "Velocidade de " + std::to_string(baud) + " bps não suportada em " + port +
-           " (use 1200, 2400, 4800, 9600, 19200, 38400, 57600 ou 115200).";
+    std::string speeds;
+    for (std::size_t i = 0; i < kSpeeds.size(); ++i)
+        speeds += (i == 0 ? "" : i + 1 == kSpeeds.size() ? " ou " : ", ") + std::to_string(kSpeeds[i]);
+    return "Velocidade de " + std::to_string(baud) + " bps não suportada em " + port + " (use " + speeds + ").";
 }
 
 } // namespace vr52lq

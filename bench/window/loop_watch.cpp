@@ -1,6 +1,5 @@
 #include "loop_watch.h"
 
-
 #include <algorithm>
 
 EventLoopPauses::EventLoopPauses()

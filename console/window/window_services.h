@@ -52,9 +52,9 @@ public:
     std::function<void(bool held)> portHeldChanged;
 
     // The controls whose click opens the port or chooses which port opens.
-    // One user of the port at a time: while a loop holds it or an operation is under way they are
-    // disabled (a click on them is refused, not kept for later), and given
-    // back when the port is free.
+    // One user of the port at a time: while a loop holds it or an operation
+    // is under way they are disabled (a click on them is refused, not kept
+    // for later), and given back when the port is free.
     void SetPortControls(std::vector<QWidget*> controls);
 
     // An operation on the port is under way (the window keeps running while
