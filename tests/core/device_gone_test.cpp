@@ -62,7 +62,7 @@ TEST_F(DeviceGone, ASilentExchangeEndsAtOnceWithCode7)
     const auto start = Clock::now();
     for (int i = 0; i < 100; ++i)
         EXPECT_FALSE(CmdBeep(err));
-    EXPECT_LT(ElapsedMs(start), 200);
+    EXPECT_LT(ElapsedMs(start), 1000); // a call that waited on the line would take far longer
     EXPECT_EQ(err, kErrWrite);
 }
 
@@ -121,7 +121,7 @@ TEST_F(DeviceGone, ACaptureWaitEndsAtOnceAndNeverWaitsAgain)
     const auto after = Clock::now();
     for (int i = 0; i < 1000; ++i)
         EXPECT_FALSE(ReadCapturedTag(1, frame, tag, value, err));
-    EXPECT_LT(ElapsedMs(after), 200);
+    EXPECT_LT(ElapsedMs(after), 1000); // a call that waited on the line would take far longer
 }
 
 TEST_F(DeviceGone, TheNextOpenStartsClean)

@@ -21,16 +21,6 @@
 using vr52sim::Fault;
 using Column = FrameTableModel::Column;
 
-namespace {
-// How long the window may go without handling its events while lines pour
-// in; the sanitizers make every step several times slower.
-#ifdef __SANITIZE_ADDRESS__
-constexpr qint64 kResponsiveMs = 500;
-#else
-constexpr qint64 kResponsiveMs = 100;
-#endif
-} // namespace
-
 class FrameMonitorPanelTest : public QObject {
     Q_OBJECT
 
@@ -206,7 +196,7 @@ void FrameMonitorPanelTest::keepsTheLastLinesWhileStayingResponsive()
     line.join();
     qInfo("%d lines shown in %lld ms; the window waited at most %lld ms", kLines, all.elapsed(), longestWait);
 
-    QVERIFY2(longestWait < kResponsiveMs, qPrintable(QStringLiteral("window held for %1 ms").arg(longestWait)));
+    QVERIFY2(longestWait < kWindowHeldAtMostMs, qPrintable(QStringLiteral("window held for %1 ms").arg(longestWait)));
     QCOMPARE(model().rowCount(), 10000);
     QCOMPARE(model().Line(9999).ms - model().Line(0).ms, 9999);
     QCOMPARE(cell(0, Column::Command), U("H Bipe"));
