@@ -13,18 +13,6 @@
 #include "tform1.h"
 #include "ui_hooks.h"
 
-// The longest the window may go without handling its events while it works.
-// On a quiet machine it stays under 30 ms (under 100 ms with the sanitizers);
-// the bound leaves room for a loaded machine running the tests side by side
-// on two cores, where the window's thread is simply not scheduled for a
-// while. A window that waits on the line itself holds for a whole block and
-// the reader's 500 ms rest, beyond it.
-#ifdef __SANITIZE_ADDRESS__
-constexpr qint64 kWindowHeldAtMostMs = 1000;
-#else
-constexpr qint64 kWindowHeldAtMostMs = 400;
-#endif
-
 // The real window, shown offscreen, with COM1 on a simulated reader and every
 // message box and error box recorded instead of waiting for a click.
 struct FormFixture {

@@ -21,6 +21,19 @@
 using vr52sim::Fault;
 using Column = FrameTableModel::Column;
 
+namespace {
+// How long the window may go without handling its events while a thread
+// floods it with lines. On a quiet machine it stays under 30 ms (several times
+// that with the sanitizers); the flooding thread keeps one core busy, so on a
+// loaded two-core machine running tests side by side the window's thread is
+// at times simply not scheduled, and the bound leaves room for that.
+#ifdef __SANITIZE_ADDRESS__
+constexpr qint64 kResponsiveMs = 1000;
+#else
+constexpr qint64 kResponsiveMs = 400;
+#endif
+} // namespace
+
 class FrameMonitorPanelTest : public QObject {
     Q_OBJECT
 
@@ -196,7 +209,7 @@ void FrameMonitorPanelTest::keepsTheLastLinesWhileStayingResponsive()
     line.join();
     qInfo("%d lines shown in %lld ms; the window waited at most %lld ms", kLines, all.elapsed(), longestWait);
 
-    QVERIFY2(longestWait < kWindowHeldAtMostMs, qPrintable(QStringLiteral("window held for %1 ms").arg(longestWait)));
+    QVERIFY2(longestWait < kResponsiveMs, qPrintable(QStringLiteral("window held for %1 ms").arg(longestWait)));
     QCOMPARE(model().rowCount(), 10000);
     QCOMPARE(model().Line(9999).ms - model().Line(0).ms, 9999);
     QCOMPARE(cell(0, Column::Command), U("H Bipe"));

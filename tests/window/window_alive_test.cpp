@@ -170,7 +170,7 @@ void WindowAliveTest::downloadKeepsTheWindowRunningAndRefusesPortClicks()
     QVERIFY(QFile::exists(chosen_));
     QVERIFY(tabChangedDuringTransfer);
     qInfo("longest pause of the window's events during the download: %ld ms", longestGapMs);
-    QVERIFY(longestGapMs < kWindowHeldAtMostMs);
+    QVERIFY(longestGapMs < 100);
     QVERIFY(gaugeSeen.size() >= 5); // the gauge moved block by block
     QVERIFY(form().Button2->isEnabled() && form().Button34->isEnabled());
     QTest::qWait(200);
