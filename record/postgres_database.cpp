@@ -1,6 +1,9 @@
 #include <libpq-fe.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "record_database.h"
 #include "record_error.h"
@@ -17,7 +20,8 @@ using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
 
 class PostgresDatabase : public RecordDatabase {
 public:
-    explicit PostgresDatabase(const std::string& url) : conn_(PQconnectdb(url.c_str()), &PQfinish)
+    PostgresDatabase(const std::string& url, std::chrono::seconds connectTimeout)
+        : conn_(connect(url, connectTimeout), &PQfinish)
     {
         if (!conn_ || PQstatus(conn()) != CONNECTION_OK)
             fail("não foi possível conectar");
@@ -59,6 +63,17 @@ public:
     }
 
 private:
+    // Our timeout comes first: libpq keeps the last value given, so a
+    // connect_timeout in the string wins, and leaving it empty when
+    // PGCONNECT_TIMEOUT is set lets the environment decide.
+    static PGconn* connect(const std::string& url, std::chrono::seconds connectTimeout)
+    {
+        const std::string seconds = std::getenv("PGCONNECT_TIMEOUT") ? "" : std::to_string(connectTimeout.count());
+        const char* const keywords[] = {"connect_timeout", "dbname", nullptr};
+        const char* const values[] = {seconds.c_str(), url.c_str(), nullptr};
+        return PQconnectdbParams(keywords, values, 1);
+    }
+
     static std::vector<Row> rows(const PGresult* result)
     {
         std::vector<Row> rows;
@@ -85,9 +100,9 @@ private:
 };
 } // namespace
 
-std::unique_ptr<RecordDatabase> OpenPostgresDatabase(const std::string& url)
+std::unique_ptr<RecordDatabase> OpenPostgresDatabase(const std::string& url, std::chrono::seconds connectTimeout)
 {
-    return std::make_unique<PostgresDatabase>(url);
+    return std::make_unique<PostgresDatabase>(url, connectTimeout);
 }
 
 } // namespace vr52lq::record

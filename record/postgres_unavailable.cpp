@@ -1,3 +1,5 @@
+#include <chrono>
+
 #include "record_database.h"
 #include "record_error.h"
 
@@ -6,7 +8,7 @@ namespace vr52lq::record {
 // Built without the PostgreSQL client: a server chosen in the settings is
 // refused plainly instead of silently falling back to the local file, which
 // would number tags outside the line's shared sequence.
-std::unique_ptr<RecordDatabase> OpenPostgresDatabase(const std::string&)
+std::unique_ptr<RecordDatabase> OpenPostgresDatabase(const std::string&, std::chrono::seconds)
 {
     throw RecordError("Registro de produção: esta versão foi compilada sem PostgreSQL; "
                       "retire VR52LQ_RECORD_URL para usar o arquivo local.");

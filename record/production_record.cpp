@@ -104,7 +104,7 @@ std::string outcomeText(const SerialWriteReport& report)
 
 std::unique_ptr<RecordDatabase> openDatabase(const RecordSettings& settings)
 {
-    return settings.url.empty() ? OpenSqliteDatabase(settings.path) : OpenPostgresDatabase(settings.url);
+    return settings.url.empty() ? OpenSqliteDatabase(settings.path) : OpenPostgresDatabase(settings.url, settings.connectTimeout);
 }
 } // namespace
 

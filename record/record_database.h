@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,7 +59,8 @@ private:
 // The file is created with its folders when missing, and switched to
 // write-ahead logging with every commit synced to disk.
 std::unique_ptr<RecordDatabase> OpenSqliteDatabase(const std::string& path);
+// `connectTimeout` applies when `url` and $PGCONNECT_TIMEOUT leave it unsaid.
 // Throws RecordError when this build has no PostgreSQL client.
-std::unique_ptr<RecordDatabase> OpenPostgresDatabase(const std::string& url);
+std::unique_ptr<RecordDatabase> OpenPostgresDatabase(const std::string& url, std::chrono::seconds connectTimeout);
 
 } // namespace vr52lq::record

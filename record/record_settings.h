@@ -12,6 +12,10 @@ struct RecordSettings {
     // A reservation that has waited this long for its write is taken to be
     // left over from a process that died, whichever station made it.
     std::chrono::seconds staleAfter{120};
+    // How long to wait for the PostgreSQL server to answer a connection when
+    // neither `url` (connect_timeout) nor $PGCONNECT_TIMEOUT says: a server
+    // that cannot be reached is told as such instead of after minutes.
+    std::chrono::seconds connectTimeout{10};
 };
 
 // $VR52LQ_RECORD_URL, $VR52LQ_RECORD_PATH (else DefaultRecordPath()) and

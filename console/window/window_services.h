@@ -35,6 +35,7 @@ public:
     // mark (Qt::BusyCursor) for a short exchange that may still take seconds
     // against a reader that does not answer, while the window stays usable.
     void SetBusyCursor(bool busy, Qt::CursorShape shape = Qt::WaitCursor);
+    bool BusyCursorShown() const { return busyCursor_; }
     static void ProcessMessages(); // pumps pending window events
 
     // Connects a button to a handler through the window's error handler: a

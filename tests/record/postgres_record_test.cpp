@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include "record_error.h"
 #include "record_fixture.h"
 #include "record_race.h"
+#include "silent_server.h"
 
 using namespace vr52lq;
 using namespace vr52lq::record;
@@ -59,7 +61,7 @@ TEST_F(PostgresRecord, TwoStationsNeverWriteTheSameSerialNumber)
     ProductionRecord record(settings("Linha 3"));
     const auto entries = record.Latest({});
     EXPECT_EQ(entries.size(), 200u);
-    const auto db = OpenPostgresDatabase(server_->Url());
+    const auto db = OpenPostgresDatabase(server_->Url(), std::chrono::seconds(10));
     EXPECT_EQ(db->Query("SELECT COUNT(DISTINCT serial), COUNT(*) FROM production_record WHERE state = $1",
                         {"written"}),
               (std::vector<Row>{{"200", "200"}}));
@@ -112,6 +114,50 @@ TEST_F(PostgresRecord, AServerThatCannotBeReachedIsSaidPlainly)
     } catch (const RecordError& e) {
         EXPECT_NE(std::string(e.what()).find("não foi possível conectar"), std::string::npos) << e.what();
     }
+}
+
+// A server that takes the connection and never answers is given up after
+// the timeout the connection string, $PGCONNECT_TIMEOUT or the settings name,
+// in that order, instead of holding the station for minutes.
+TEST(PostgresConnectTimeout, AServerThatNeverAnswersIsGivenUpInTime)
+{
+    struct Case {
+        const char* name;
+        const char* inUrl;       // appended to the connection string
+        const char* environment; // PGCONNECT_TIMEOUT, or none
+        std::chrono::seconds inSettings;
+    };
+    const Case cases[] = {
+        {"settings", "", nullptr, std::chrono::seconds(2)},
+        {"connection string", "connect_timeout=2", nullptr, std::chrono::seconds(600)},
+        {"environment", "", "2", std::chrono::seconds(600)},
+    };
+    const SilentServer silent;
+    const char* const before = std::getenv("PGCONNECT_TIMEOUT");
+    const std::string kept = before ? before : "";
+    for (const Case& c : cases) {
+        if (c.environment)
+            ::setenv("PGCONNECT_TIMEOUT", c.environment, 1);
+        else
+            ::unsetenv("PGCONNECT_TIMEOUT");
+        const auto start = std::chrono::steady_clock::now();
+        std::string error;
+        try {
+            OpenPostgresDatabase(silent.PostgresUrl(c.inUrl), c.inSettings);
+        } catch (const RecordError& e) {
+            error = e.what();
+        }
+        const auto waited = std::chrono::steady_clock::now() - start;
+        if (error.find("sem PostgreSQL") != std::string::npos)
+            GTEST_SKIP() << error;
+        EXPECT_NE(error.find("não foi possível conectar"), std::string::npos) << c.name << ": " << error;
+        EXPECT_GE(waited, std::chrono::milliseconds(1500)) << c.name;
+        EXPECT_LT(waited, std::chrono::seconds(10)) << c.name;
+    }
+    if (before)
+        ::setenv("PGCONNECT_TIMEOUT", kept.c_str(), 1);
+    else
+        ::unsetenv("PGCONNECT_TIMEOUT");
 }
 
 } // namespace

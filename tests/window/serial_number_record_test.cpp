@@ -9,8 +9,10 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -18,6 +20,7 @@
 
 #if VR52LQ_HAVE_RECORD
 #include "production_record.h"
+#include "silent_server.h"
 
 namespace record = vr52lq::record;
 
@@ -58,6 +61,7 @@ private slots:
     void aRepeatIsAskedAndRefused();
     void aRepeatAllowedIsRecordedAsOne();
     void aRecordThatCannotBeOpenedSendsNothing();
+    void aRecordServerThatNeverAnswersKeepsTheWindowAlive();
     void aPortThatDoesNotOpenFreesTheNumber();
     void aNumberAnotherStationIsWritingIsRefused();
     void proximoLivreTakesTheNextFreeNumberOfTheWeek();
@@ -207,6 +211,49 @@ void SerialNumberRecordTest::aRecordThatCannotBeOpenedSendsNothing()
     QVERIFY2(fx_.messages[0].endsWith(QStringLiteral("Nada foi enviado ao tag.")), qPrintable(fx_.messages[0]));
     QVERIFY(fx_.sim->ReceivedBytes().empty());
     QVERIFY(fx_.form->Memo5->toPlainText().isEmpty());
+}
+
+// The station waits for the server's connection timeout with the window
+// going on, and nothing else can use the port or the record meanwhile.
+void SerialNumberRecordTest::aRecordServerThatNeverAnswersKeepsTheWindowAlive()
+{
+    using Clock = std::chrono::steady_clock;
+    const SilentServer silent;
+    qputenv("VR52LQ_RECORD_URL", QByteArray::fromStdString(silent.PostgresUrl("connect_timeout=2")));
+    auto last = Clock::now();
+    long longestGapMs = 0;
+    QTimer beat;
+    beat.setInterval(10);
+    QObject::connect(&beat, &QTimer::timeout, [&] {
+        const auto now = Clock::now();
+        longestGapMs = std::max<long>(longestGapMs, std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count());
+        last = now;
+    });
+    bool gravarDisabled = false;
+    QTimer::singleShot(500, [&] {
+        gravarDisabled = !fx_.form->Button31->isEnabled();
+        fx_.form->btPROX->click(); // refused: the record is being opened
+    });
+    const auto start = Clock::now();
+    last = start;
+    beat.start();
+    gravar(QStringLiteral("001"));
+    beat.stop();
+    // A window that never ran its events meanwhile has one pause, up to now.
+    longestGapMs = std::max<long>(longestGapMs, std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - last).count());
+
+    QCOMPARE(fx_.messages.size(), 1);
+    if (fx_.messages[0].contains(QStringLiteral("sem PostgreSQL")))
+        QSKIP("this build has no PostgreSQL client");
+    QVERIFY2(fx_.messages[0].contains(U("não foi possível conectar")), qPrintable(fx_.messages[0]));
+    QVERIFY2(fx_.messages[0].endsWith(QStringLiteral("Nada foi enviado ao tag.")), qPrintable(fx_.messages[0]));
+    QVERIFY(Clock::now() - start >= std::chrono::milliseconds(1500));
+    qInfo("longest pause of the window's events while the record server was waited for: %ld ms", longestGapMs);
+    QVERIFY(longestGapMs < 250); // frozen, it would hold for the whole 2 s
+    QVERIFY(gravarDisabled);
+    QVERIFY(fx_.form->Button31->isEnabled());
+    QCOMPARE(fx_.form->Edit12->text(), QStringLiteral("001"));
+    QVERIFY(fx_.sim->ReceivedBytes().empty());
 }
 
 void SerialNumberRecordTest::aPortThatDoesNotOpenFreesTheNumber()

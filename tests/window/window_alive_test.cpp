@@ -165,6 +165,8 @@ void WindowAliveTest::downloadKeepsTheWindowRunningAndRefusesPortClicks()
     beat.start();
     form().Button21->click();
     beat.stop();
+    // A window that never ran its events meanwhile has one pause, up to now.
+    longestGapMs = std::max<long>(longestGapMs, std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - last).count());
 
     QVERIFY(f_.messages.isEmpty());
     QVERIFY(QFile::exists(chosen_));

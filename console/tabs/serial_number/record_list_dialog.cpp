@@ -12,6 +12,7 @@
 
 #include "decimal_text.h"
 #include "record_csv.h"
+#include "record_aside.h"
 #include "record_error.h"
 #include "text_edge.h"
 #include "ui_hooks.h"
@@ -25,12 +26,6 @@ namespace {
 QString utf8(const std::string& text)
 {
     return QString::fromStdString(text);
-}
-
-// The record opened for one reading: a list or an export.
-record::ProductionRecord openRecord()
-{
-    return record::ProductionRecord(record::RecordSettingsFromEnvironment());
 }
 } // namespace
 
@@ -94,9 +89,11 @@ bool RecordListDialog::Refresh()
     record::RecordFilter chosen = filter();
     chosen.limit = kListed;
     try {
-        auto productionRecord = openRecord();
-        setWindowTitle(QString::fromUtf8("Registro de produção - ") + console::MessageText(productionRecord.Location().c_str()));
-        fill(productionRecord.Latest(chosen));
+        const auto productionRecord = OpenRecordAside(window_);
+        if (!productionRecord)
+            return false;
+        setWindowTitle(QString::fromUtf8("Registro de produção - ") + console::MessageText(productionRecord->Location().c_str()));
+        fill(productionRecord->Latest(chosen));
         return true;
     } catch (const record::RecordError& e) {
         window_.ShowMessage(console::MessageText(e.what()));
@@ -128,7 +125,10 @@ void RecordListDialog::btCSVClick()
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".csv");
     try {
-        const auto entries = openRecord().Latest(chosen);
+        const auto productionRecord = OpenRecordAside(window_);
+        if (!productionRecord)
+            return;
+        const auto entries = productionRecord->Latest(chosen);
         // The core takes paths as UTF-8; a FileError goes on to the window's error box.
         record::ExportRecordCsv(path.toUtf8().toStdString(), entries);
         lbTOTAL->setText(QString::fromUtf8("%1 registros exportados para %2").arg(entries.size()).arg(path));

@@ -36,7 +36,8 @@ public:
     QPushButton* btCSV = nullptr;   // "Exportar CSV"
 
     // Reads the record again with the filter; false after a message box when
-    // the record could not be read.
+    // the record could not be read, or at once while other record work is
+    // under way.
     bool Refresh();
     void btCSVClick();
 

@@ -6,6 +6,7 @@
 
 #include "messages.h"
 #include "production_record.h"
+#include "record_aside.h"
 #include "record_error.h"
 #include "record_list_dialog.h"
 #include "recorded_serial_write.h"
@@ -41,9 +42,11 @@ void SerialNumberRecord::Write(const TypedSerial& typed, const TagWrite& write)
 {
     bool sent = false;
     try {
-        record::ProductionRecord productionRecord(record::RecordSettingsFromEnvironment());
+        const auto productionRecord = OpenRecordAside(window_);
+        if (!productionRecord)
+            return;
         const record::RecordedWrite done = record::WriteWithRecord(
-            productionRecord, {typed.week, typed.year, typed.number, typed.serial},
+            *productionRecord, {typed.week, typed.year, typed.number, typed.serial},
             {.allowRepeat = [](const record::RecordEntry& earlier) { return ui_hooks::askQuestion(repeatQuestion(earlier)); },
              .write = [&](const record::Reservation&) {
                  sent = true;
@@ -63,8 +66,10 @@ void SerialNumberRecord::Write(const TypedSerial& typed, const TagWrite& write)
 std::optional<std::string> SerialNumberRecord::NextFree(const std::string& week, int year)
 {
     try {
-        record::ProductionRecord productionRecord(record::RecordSettingsFromEnvironment());
-        return productionRecord.NextFreeNumber(week, year);
+        const auto productionRecord = OpenRecordAside(window_);
+        if (!productionRecord)
+            return std::nullopt;
+        return productionRecord->NextFreeNumber(week, year);
     } catch (const record::RecordError& e) {
         window_.ShowMessage(recordText(e.what()));
         return std::nullopt;
