@@ -1,9 +1,7 @@
 #include "production_record.h"
 
-#include <signal.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <limits>
 
@@ -11,6 +9,7 @@
 #include "decimal_text.h"
 #include "record_database.h"
 #include "record_error.h"
+#include "record_platform.h"
 #include "record_schema.h"
 
 namespace vr52lq::record {
@@ -20,15 +19,28 @@ constexpr int kReserveAttempts = 8;
 // "Próximo livre" gives up past this many taken numbers in a row.
 constexpr int kNextFreeSteps = 100000;
 
+// Minutes local time is ahead of universal time, from the two splits of one
+// moment; counted here because not every C library's "%z" gives the offset.
+int utcOffsetMinutes(const std::tm& local, const std::tm& utc)
+{
+    int days = local.tm_yday - utc.tm_yday;
+    if (local.tm_year != utc.tm_year)
+        days = local.tm_year > utc.tm_year ? 1 : -1;
+    return days * 24 * 60 + (local.tm_hour - utc.tm_hour) * 60 + (local.tm_min - utc.tm_min);
+}
+
+// "2024-03-01 13:05:09" in universal time; local time adds its offset, " -0300".
 std::string formatTime(std::time_t when, bool utc)
 {
-    std::tm parts{};
+    const std::tm universal = platform::UtcParts(when);
+    const std::tm parts = utc ? universal : platform::LocalParts(when);
+    char text[48] = {};
+    const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
     if (utc)
-        gmtime_r(&when, &parts);
-    else
-        localtime_r(&when, &parts);
-    char text[40] = {};
-    std::strftime(text, sizeof text, utc ? "%Y-%m-%d %H:%M:%S" : "%Y-%m-%d %H:%M:%S %z", &parts);
+        return std::string(text, length);
+    const int offset = utcOffsetMinutes(parts, universal);
+    std::snprintf(text + length, sizeof text - length, " %c%02d%02d", offset < 0 ? '-' : '+', std::abs(offset) / 60,
+                  std::abs(offset) % 60);
     return text;
 }
 
@@ -71,11 +83,6 @@ int64_t runningNumber(std::string_view number)
     } catch (const ConversionError&) {
         return 0;
     }
-}
-
-bool processGone(int64_t pid)
-{
-    return pid <= 0 || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
 }
 
 RecordState stateAfter(SerialWriteOutcome outcome)
@@ -148,7 +155,7 @@ bool ProductionRecord::mayTakeOver(const RecordEntry& reservation) const
     if (age >= settings_.staleAfter.count())
         return true;
     const bool ours = reservation.station == settings_.station;
-    return ours && (reservation.pid == ::getpid() || processGone(reservation.pid));
+    return ours && (reservation.pid == platform::CurrentProcessId() || platform::ProcessGone(reservation.pid));
 }
 
 int64_t ProductionRecord::insert(const SerialRequest& request, bool claim, bool repeat)
@@ -161,7 +168,7 @@ int64_t ProductionRecord::insert(const SerialRequest& request, bool claim, bool 
         "running, serial, state, is_repeat, claimed_serial) "
         "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13) RETURNING id",
         {std::to_string(now), formatTime(now, true), formatTime(now, false), settings_.station,
-         std::to_string(::getpid()), request.week, std::to_string(request.year), request.number,
+         std::to_string(platform::CurrentProcessId()), request.week, std::to_string(request.year), request.number,
          std::to_string(runningNumber(request.number)), serial, StateCode(RecordState::Reserved),
          repeat ? "1" : "0", claim ? Value{serial} : Value{}});
     transaction.Commit();

@@ -23,7 +23,8 @@ struct RecordSettings {
 RecordSettings RecordSettingsFromEnvironment();
 
 // $XDG_DATA_HOME/vr52lq/registro-producao.sqlite, or under
-// ~/.local/share when XDG_DATA_HOME is not set.
+// ~/.local/share when XDG_DATA_HOME is not set; on Windows under
+// %LOCALAPPDATA%.
 std::string DefaultRecordPath();
 
 std::string HostName();

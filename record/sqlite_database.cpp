@@ -1,7 +1,10 @@
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 #include "record_database.h"
 #include "record_error.h"
@@ -30,7 +33,9 @@ public:
     explicit SqliteDatabase(std::string path) : path_(std::move(path))
     {
         std::error_code ec;
-        std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ec);
+        // The path is UTF-8 on every system (the Windows code page would lose accents).
+        const std::u8string utf8(path_.begin(), path_.end());
+        std::filesystem::create_directories(std::filesystem::path(utf8).parent_path(), ec);
         const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
         sqlite3* handle = nullptr;
         const int rc = sqlite3_open_v2(path_.c_str(), &handle, flags, nullptr);
@@ -38,7 +43,7 @@ public:
         if (rc != SQLITE_OK)
             fail("não foi possível abrir");
         sqlite3_busy_timeout(db(), kBusyTimeoutMs);
-        const auto mode = Query("PRAGMA journal_mode=WAL");
+        const auto mode = switchToWal();
         if (mode.empty() || mode[0].empty() || mode[0][0] != "wal")
             throw RecordError("Registro de produção " + path_ + ": o arquivo não aceita o modo WAL.");
         // NORMAL would let a pulled plug take the last commits with it.
@@ -69,6 +74,25 @@ public:
     }
 
 private:
+    // Switching a new file to write-ahead logging takes it whole for a moment,
+    // and SQLite answers "busy" to anyone else at once, without its busy
+    // handler: a station opening the same new file just then (the window and
+    // the tool, say) tries again, within the same time as for any lock.
+    std::vector<Row> switchToWal()
+    {
+        using namespace std::chrono;
+        const auto deadline = steady_clock::now() + milliseconds(kBusyTimeoutMs);
+        for (milliseconds pause(1);; pause = std::min(pause * 2, milliseconds(50))) {
+            try {
+                return Query("PRAGMA journal_mode=WAL");
+            } catch (const RecordError&) {
+                if (sqlite3_errcode(db()) != SQLITE_BUSY || steady_clock::now() + pause > deadline)
+                    throw;
+            }
+            std::this_thread::sleep_for(pause);
+        }
+    }
+
     void bind(sqlite3_stmt* stmt, const std::vector<Value>& params)
     {
         for (std::size_t i = 0; i < params.size(); ++i) {

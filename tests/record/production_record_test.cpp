@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <atomic>
 #include <cstdio>
+#include <ctime>
+#include <latch>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "cli_process.h"
 #include "production_record.h"
@@ -213,6 +218,74 @@ TEST_F(Record, TwoStationsRacingForTheSameNumbersEachGetOneWinner)
         EXPECT_EQ(count, 1) << serial;
     ProductionRecord record(settings());
     EXPECT_EQ(record.Latest({}).size(), 200u);
+}
+
+// The window and the tool, or two windows, opening a record file that does not
+// exist yet at the same moment: each opens it (the first switches it to
+// write-ahead logging while the others wait). Several rounds, since the
+// moment is narrow.
+TEST_F(Record, StationsOpeningANewFileAtOnceAllOpenIt)
+{
+    constexpr int kRounds = 20;
+    constexpr int kStations = 6;
+    for (int round = 0; round < kRounds; ++round) {
+        RecordSettings fresh = settings();
+        fresh.path = folder_.path("rodada" + std::to_string(round) + "/registro.sqlite");
+        std::latch go(kStations);
+        std::atomic<int> opened = 0;
+        std::vector<std::string> errors(kStations);
+        std::vector<std::thread> stations;
+        for (int s = 0; s < kStations; ++s)
+            stations.emplace_back([&, s] {
+                go.arrive_and_wait();
+                try {
+                    ProductionRecord record(fresh);
+                    record.Latest({});
+                    ++opened;
+                } catch (const RecordError& e) {
+                    errors[s] = e.what();
+                }
+            });
+        for (auto& station : stations)
+            station.join();
+        for (const std::string& error : errors)
+            EXPECT_EQ(error, "") << "round " << round;
+        ASSERT_EQ(opened, kStations) << "round " << round;
+    }
+}
+
+// Each record keeps the moment in universal time and in the station's own,
+// the latter with its offset, whole hours or not, ahead of or behind UTC.
+TEST_F(Record, LocalTimeCarriesTheStationsOffset)
+{
+    const char* const before = std::getenv("TZ");
+    const std::string kept = before ? before : "";
+    const struct {
+        const char* zone; // POSIX: the offset is the time to add to reach UTC
+        const char* offset;
+        int minutesAhead;
+    } zones[] = {{"<-03>3", "-0300", -180}, {"<+0530>-5:30", "+0530", 330}, {"UTC0", "+0000", 0}};
+    ProductionRecord record(settings());
+    int32_t serial = 700;
+    for (const auto& z : zones) {
+        ::setenv("TZ", z.zone, 1);
+        ::tzset();
+        const Reservation reservation = record.Reserve(RequestFor(++serial), false);
+        record.Finish(reservation.id, MadeUpReport(SerialWriteOutcome::Verified, "W", "W"));
+        const RecordEntry entry = record.Latest({}).back();
+        ASSERT_EQ(entry.localTime.size(), 25u) << entry.localTime;
+        EXPECT_EQ(entry.localTime.substr(20), z.offset) << z.zone;
+        // The two clocks of one moment differ by the offset.
+        std::tm utc{}, local{};
+        ASSERT_TRUE(strptime(entry.utcTime.c_str(), "%Y-%m-%d %H:%M:%S", &utc)) << entry.utcTime;
+        ASSERT_TRUE(strptime(entry.localTime.c_str(), "%Y-%m-%d %H:%M:%S", &local)) << entry.localTime;
+        EXPECT_EQ(static_cast<long>(timegm(&local) - timegm(&utc)), z.minutesAhead * 60L) << z.zone;
+    }
+    if (before)
+        ::setenv("TZ", kept.c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
 }
 
 TEST_F(Record, NextFreeNumberFollowsTheHighestTakenInTheWeek)

@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+// What the production record asks of the operating system, one source per
+// system (record_platform_posix.cpp, record_platform_win32.cpp). Texts are
+// UTF-8 on both.
+namespace vr52lq::record::platform {
+
+int64_t CurrentProcessId();
+// True when no process `pid` runs on this machine (0 and below: none ever did).
+bool ProcessGone(int64_t pid);
+
+// This machine's name; empty when the system gives none.
+std::string MachineName();
+// The variable's value; empty when it is not set.
+std::string Environment(const char* name);
+// Where this user's programs keep their data, without a trailing separator
+// ($XDG_DATA_HOME or ~/.local/share; %LOCALAPPDATA% on Windows); empty when
+// the system names no such folder.
+std::string UserDataFolder();
+// The separator of folders in a path.
+char PathSeparator();
+
+// `when` split in universal or local time.
+std::tm UtcParts(std::time_t when);
+std::tm LocalParts(std::time_t when);
+
+} // namespace vr52lq::record::platform

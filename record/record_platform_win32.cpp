@@ -1,0 +1,82 @@
+#include <windows.h>
+
+#include <vector>
+
+#include "record_platform.h"
+#include "wide_text.h"
+
+using vr52lq::platform::Utf8ToWide;
+using vr52lq::platform::WideToUtf8;
+
+namespace vr52lq::record::platform {
+
+int64_t CurrentProcessId()
+{
+    return ::GetCurrentProcessId();
+}
+
+bool ProcessGone(int64_t pid)
+{
+    if (pid <= 0 || pid > static_cast<int64_t>(MAXDWORD))
+        return true;
+    HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
+    if (process == nullptr)
+        // Refused access means it runs under another user; only an unknown
+        // number means no such process.
+        return ::GetLastError() == ERROR_INVALID_PARAMETER;
+    // A process that ended stays known while someone holds it open.
+    const bool ended = ::WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+    ::CloseHandle(process);
+    return ended;
+}
+
+std::string MachineName()
+{
+    DWORD size = 0;
+    ::GetComputerNameExW(ComputerNameDnsHostname, nullptr, &size);
+    std::vector<wchar_t> name(size + 1);
+    if (size == 0 || !::GetComputerNameExW(ComputerNameDnsHostname, name.data(), &size))
+        return {};
+    return WideToUtf8(std::wstring(name.data(), size));
+}
+
+// Read from the process's environment, not the C library's copy, so a value
+// set with SetEnvironmentVariableW is seen, accents and all.
+std::string Environment(const char* name)
+{
+    const std::wstring wideName = Utf8ToWide(name);
+    const DWORD size = ::GetEnvironmentVariableW(wideName.c_str(), nullptr, 0);
+    if (size == 0)
+        return {};
+    std::vector<wchar_t> value(size);
+    const DWORD length = ::GetEnvironmentVariableW(wideName.c_str(), value.data(), size);
+    if (length == 0 || length >= size)
+        return {};
+    return WideToUtf8(std::wstring(value.data(), length));
+}
+
+std::string UserDataFolder()
+{
+    return Environment("LOCALAPPDATA");
+}
+
+char PathSeparator()
+{
+    return '\\';
+}
+
+std::tm UtcParts(std::time_t when)
+{
+    std::tm parts{};
+    ::gmtime_s(&parts, &when);
+    return parts;
+}
+
+std::tm LocalParts(std::time_t when)
+{
+    std::tm parts{};
+    ::localtime_s(&parts, &when);
+    return parts;
+}
+
+} // namespace vr52lq::record::platform

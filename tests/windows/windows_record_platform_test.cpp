@@ -1,0 +1,60 @@
+// The production record's side of Windows: which processes still run (a
+// reservation left by one that ended is taken over), the machine's name, and
+// the settings read from the environment with their accents intact. The
+// record itself needs SQLite, which this cross-build has not.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+
+#include "record_platform.h"
+#include "record_settings.h"
+
+using namespace vr52lq::record;
+
+namespace {
+
+TEST(RecordPlatform, ThisProcessRunsAndAnEndedOneIsGone)
+{
+    EXPECT_EQ(platform::CurrentProcessId(), static_cast<int64_t>(::GetCurrentProcessId()));
+    EXPECT_FALSE(platform::ProcessGone(platform::CurrentProcessId()));
+    EXPECT_TRUE(platform::ProcessGone(0));
+    EXPECT_TRUE(platform::ProcessGone(-1));
+
+    // A copy of this program, held suspended so it cannot end by itself.
+    wchar_t self[MAX_PATH] = {};
+    ASSERT_GT(::GetModuleFileNameW(nullptr, self, MAX_PATH), 0u);
+    std::wstring command = L"\"" + std::wstring(self) + L"\" --gtest_list_tests";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION child{};
+    ASSERT_TRUE(::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr,
+                                 &startup, &child));
+    const int64_t pid = child.dwProcessId;
+    EXPECT_FALSE(platform::ProcessGone(pid));
+
+    ASSERT_TRUE(::TerminateProcess(child.hProcess, 0));
+    ASSERT_EQ(::WaitForSingleObject(child.hProcess, 30000), WAIT_OBJECT_0);
+    EXPECT_TRUE(platform::ProcessGone(pid)) << "ended, though still held open here";
+    ::CloseHandle(child.hThread);
+    ::CloseHandle(child.hProcess);
+    EXPECT_TRUE(platform::ProcessGone(pid)) << "ended and let go";
+}
+
+TEST(RecordPlatform, SettingsComeFromTheEnvironmentInUtf8)
+{
+    ASSERT_TRUE(::SetEnvironmentVariableW(L"VR52LQ_STATION", L"Estação São João"));
+    ASSERT_TRUE(::SetEnvironmentVariableW(L"VR52LQ_RECORD_PATH", nullptr));
+    ASSERT_TRUE(::SetEnvironmentVariableW(L"LOCALAPPDATA", L"C:\\Usuários\\Técnico\\AppData\\Local"));
+    const RecordSettings settings = RecordSettingsFromEnvironment();
+    EXPECT_EQ(settings.station, "Estação São João");
+    EXPECT_EQ(settings.path, "C:\\Usuários\\Técnico\\AppData\\Local\\vr52lq\\registro-producao.sqlite");
+
+    ASSERT_TRUE(::SetEnvironmentVariableW(L"VR52LQ_STATION", nullptr));
+    EXPECT_EQ(platform::Environment("VR52LQ_STATION"), "");
+    EXPECT_FALSE(platform::MachineName().empty());
+    EXPECT_EQ(RecordSettingsFromEnvironment().station, platform::MachineName());
+}
+
+} // namespace
