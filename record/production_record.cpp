@@ -111,7 +111,9 @@ std::string outcomeText(const SerialWriteReport& report)
 
 std::unique_ptr<RecordDatabase> openDatabase(const RecordSettings& settings)
 {
-    return settings.url.empty() ? OpenSqliteDatabase(settings.path) : OpenPostgresDatabase(settings.url, settings.connectTimeout);
+    if (settings.url.empty())
+        return OpenSqliteDatabase(settings.path);
+    return OpenPostgresDatabase(settings.url, settings.connectTimeout);
 }
 } // namespace
 

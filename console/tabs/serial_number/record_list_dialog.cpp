@@ -92,7 +92,8 @@ bool RecordListDialog::Refresh()
         const auto productionRecord = OpenRecordAside(window_);
         if (!productionRecord)
             return false;
-        setWindowTitle(QString::fromUtf8("Registro de produção - ") + console::MessageText(productionRecord->Location().c_str()));
+        setWindowTitle(QString::fromUtf8("Registro de produção - ") +
+                       console::MessageText(productionRecord->Location().c_str()));
         fill(productionRecord->Latest(chosen));
         return true;
     } catch (const record::RecordError& e) {
