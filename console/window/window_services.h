@@ -35,7 +35,6 @@ public:
     // mark (Qt::BusyCursor) for a short exchange that may still take seconds
     // against a reader that does not answer, while the window stays usable.
     void SetBusyCursor(bool busy, Qt::CursorShape shape = Qt::WaitCursor);
-    bool BusyCursorShown() const { return busyCursor_; }
     static void ProcessMessages(); // pumps pending window events
 
     // Connects a button to a handler through the window's error handler: a
@@ -91,11 +90,14 @@ private:
     WindowServices& window_;
 };
 
-// Hourglass for the life of the object, so that an error thrown through a
-// handler still gives the cursor back.
+// Hourglass (or `shape`) for the life of the object, so that an error thrown
+// through a handler still gives the cursor back.
 class BusyCursor {
 public:
-    explicit BusyCursor(WindowServices& window) : window_(window) { window_.SetBusyCursor(true); }
+    explicit BusyCursor(WindowServices& window, Qt::CursorShape shape = Qt::WaitCursor) : window_(window)
+    {
+        window_.SetBusyCursor(true, shape);
+    }
     ~BusyCursor() { window_.SetBusyCursor(false); }
     BusyCursor(const BusyCursor&) = delete;
     BusyCursor& operator=(const BusyCursor&) = delete;
