@@ -5,12 +5,12 @@
 #include <ctime>
 #include <limits>
 
-#include "conversion_error.h"
-#include "decimal_text.h"
 #include "record_database.h"
 #include "record_error.h"
 #include "record_platform.h"
 #include "record_schema.h"
+#include "text/conversion_error.h"
+#include "text/decimal_text.h"
 
 namespace vr52lq::record {
 namespace {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "serial_numbering.h"
+#include "operations/serial_numbering.h"
 
 class QDialog;
 class QWidget;
