@@ -14,10 +14,10 @@
 
 #include <algorithm>
 
+#include "file_dialogs.h"
 #include "frame_table_model.h"
 #include "monitor/frame_line.h"
 #include "monitor_inbox.h"
-#include "tabs/list/list_files.h"
 #include "widget_factory.h"
 #include "window_services.h"
 
@@ -192,8 +192,8 @@ void FrameMonitorPanel::LimparClick()
 // The log as the core writes it: Windows-1252 with CR LF, whole or not at all.
 void FrameMonitorPanel::SalvarClick()
 {
-    const auto chosen = list_tab::ChooseSaveName();
+    const auto chosen = console::ChooseSaveName();
     if (!chosen)
         return;
-    model_->Log().Save(list_tab::LocalPath(list_tab::WithTxtExtension(*chosen)));
+    model_->Log().Save(console::LocalPath(console::WithTxtExtension(*chosen)));
 }

@@ -97,7 +97,7 @@ inline constexpr const char* kTagRead = "TAG lido!!";
 inline constexpr const char* kInvalidWrite = "Gravação inválida!!";
 // The test log file: where it goes (first line of a test), and what the test
 // does when it cannot be written (said once per test, after the reason).
-inline constexpr const char* kTagTestLogPrefix = "Log do teste: ";
-inline constexpr const char* kTagTestLogInMemory = " - o teste continua, com o log apenas na memória.";
+inline constexpr const char* kPageWriteTestLogPrefix = "Log do teste: ";
+inline constexpr const char* kPageWriteTestLogInMemory = " - o teste continua, com o log apenas na memória.";
 
 } // namespace vr52lq::msg

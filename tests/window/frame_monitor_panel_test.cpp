@@ -53,7 +53,6 @@ private slots:
     void keepsTheLastLinesWhileStayingResponsive();
     void listUploadShowsItsRecords();
     void savesTheLogWholeAndClears();
-    void screenshotOfASession();
 
 private:
     TForm1& form() { return *f_.form; }
@@ -272,33 +271,6 @@ void FrameMonitorPanelTest::savesTheLogWholeAndClears()
     panel().btLIMPA->click();
     QCOMPARE(model().rowCount(), 0);
     QVERIFY(panel().edBYTES->text().isEmpty());
-}
-
-// The README's picture: VR52LQ_SHOT_DIR=docs writes docs/monitor.png.
-void FrameMonitorPanelTest::screenshotOfASession()
-{
-    const QByteArray shots = qgetenv("VR52LQ_SHOT_DIR");
-    if (shots.isEmpty())
-        QSKIP("VR52LQ_SHOT_DIR names no folder");
-    QTest::keyClick(&form(), Qt::Key_F12);
-    click("Button2");
-    f_.sim->setTag("0012345678");
-    click("Button1");
-    f_.sim->InjectNext(Fault::BadChecksum);
-    click("Button1");
-    QTemporaryDir folder;
-    uploadList(folder.path());
-    form().rbPROT3->click();
-    form().btCAP->click();
-    f_.sim->StartMaster(2, "FF80000001", 50, 2);
-    QTRY_COMPARE_WITH_TIMEOUT(form().Memo2->toPlainText().count("TAG: FF80000001"), 2, 10000);
-    form().btCAP->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!vr52lq::PortOpen, 10000);
-    const int bad = rowWhere(Column::Checksum, U("soma F8 errada, deveria ser F7"));
-    QVERIFY(bad >= 0);
-    panel().tvFRAMES->setCurrentIndex(model().index(bad, Column::Command));
-    panel().tvFRAMES->scrollToTop();
-    QVERIFY(panel().grab().save(QDir(QString::fromLocal8Bit(shots)).filePath(QStringLiteral("monitor.png"))));
 }
 
 QTEST_MAIN(FrameMonitorPanelTest)

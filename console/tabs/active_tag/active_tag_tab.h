@@ -55,8 +55,8 @@ private:
     std::vector<std::string>& tagTestLog_; // Windows-1252 lines of the test
     int32_t tagTestPage_ = vr52lq::kFirstTestPage;
     vr52lq::PageWriteCounters counters_;
-    std::string tagTestLogFile_;      // where this test's log goes, chosen at its start
-    bool tagTestLogReported_ = false; // this test already said its log cannot be written
+    std::string logFile_;             // where this test's log goes, chosen at its start
+    bool logFailureReported_ = false; // this test already said its log cannot be written
     std::unique_ptr<console::Loop> pageWriteTest_;
     std::unique_ptr<console::Loop> sequence_;
 };

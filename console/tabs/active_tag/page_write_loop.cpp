@@ -7,7 +7,7 @@
 
 #include "active_tag_tab.h"
 #include "exchange/frame_exchange.h"
-#include "files/tag_test_log.h"
+#include "files/page_write_test_log.h"
 #include "operations/page_write_steps.h"
 #include "text/messages.h"
 #include "window_services.h"
@@ -56,10 +56,10 @@ void ActiveTagTab::BeginTest()
     counters_ = {};
     tagTestPage_ = vr52lq::kFirstTestPage;
     tagTestLog_.clear();
-    tagTestLogFile_ = vr52lq::TagTestLogPath();
-    tagTestLogReported_ = false;
-    WindowServices::AddLine(c_.Memo4, QString::fromUtf8(vr52lq::msg::kTagTestLogPrefix) +
-                                          QString::fromUtf8(tagTestLogFile_));
+    logFile_ = vr52lq::PageWriteTestLogPath();
+    logFailureReported_ = false;
+    WindowServices::AddLine(c_.Memo4, QString::fromUtf8(vr52lq::msg::kPageWriteTestLogPrefix) +
+                                          QString::fromUtf8(logFile_));
 }
 
 void ActiveTagTab::TestStep()
@@ -93,16 +93,16 @@ void ActiveTagTab::ShowCounters()
 
 void ActiveTagTab::AddLogLine(const std::string& utf8)
 {
-    tagTestLog_.push_back(vr52lq::TagTestLogText(utf8));
+    tagTestLog_.push_back(vr52lq::PageWriteTestLogWin1252(utf8));
 }
 
 // A log file that cannot be written does not stop the test: the technician
 // is told once, and the lines stay in TagTestLog.
 void ActiveTagTab::SaveLog()
 {
-    const auto failure = vr52lq::SaveTagTestLog(tagTestLogFile_, tagTestLog_);
-    if (!failure || tagTestLogReported_)
+    const auto failure = vr52lq::SavePageWriteTestLog(logFile_, tagTestLog_);
+    if (!failure || logFailureReported_)
         return;
-    tagTestLogReported_ = true;
-    WindowServices::AddLine(c_.Memo4, *failure + vr52lq::msg::kTagTestLogInMemory);
+    logFailureReported_ = true;
+    WindowServices::AddLine(c_.Memo4, *failure + vr52lq::msg::kPageWriteTestLogInMemory);
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "action.h"
+#include "file_dialogs.h"
 #include "list_captions.h"
 #include "list_files.h"
 #include "list_tab.h"
@@ -104,10 +105,10 @@ void ListTab::Button15Click()
 
 void ListTab::Button21Click()
 {
-    const auto chosen = ChooseSaveName();
+    const auto chosen = console::ChooseSaveName();
     if (!chosen)
         return;
-    const std::string path = LocalPath(*chosen);
+    const std::string path = console::LocalPath(*chosen);
     const TransferUnderWay transfer(*this);
     const auto failed = [&] {
         const bool cancelled = vr52lq::ListTransferCancelled();
@@ -116,7 +117,7 @@ void ListTab::Button21Click()
         if (!partial.empty())
             text += QLatin1Char('\n') +
                     QString::fromUtf8(cancelled ? kPartialListKeptOnCancel : vr52lq::msg::kPartialListKept) +
-                    DisplayPath(partial);
+                    console::DisplayPath(partial);
         window_.ShowMessage(text);
     };
     RunAction(window_, ListAction(
@@ -134,7 +135,7 @@ void ListTab::Button21Click()
 
 void ListTab::Button22Click()
 {
-    const auto path = ChooseExistingFile(window_, vr52lq::msg::kFileInvalid);
+    const auto path = console::ChooseExistingFile(window_, vr52lq::msg::kFileInvalid);
     if (!path)
         return;
     const TransferUnderWay transfer(*this);

@@ -8,7 +8,7 @@
 
 // A reader in master mode sending back to back at 19200 bit/s: the window
 // logs every frame as it comes and what waits in the link stays small.
-class CaptureLineRateTest : public QObject {
+class MasterCaptureRateTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -25,7 +25,7 @@ private:
     FormFixture f_;
 };
 
-void CaptureLineRateTest::everyFrameLoggedForThirtySeconds()
+void MasterCaptureRateTest::everyFrameLoggedForThirtySeconds()
 {
     constexpr int kSeconds = 30;
     f_.sim->SetPaced(true, 19200);
@@ -67,5 +67,5 @@ void CaptureLineRateTest::everyFrameLoggedForThirtySeconds()
     QTRY_VERIFY_WITH_TIMEOUT(!form().CaptureRunning && !vr52lq::PortOpen, 5000);
 }
 
-QTEST_MAIN(CaptureLineRateTest)
-#include "capture_line_rate_test.moc"
+QTEST_MAIN(MasterCaptureRateTest)
+#include "master_capture_rate_test.moc"

@@ -16,7 +16,7 @@
 
 using vr52sim::Fault;
 
-class WindowFrameTest : public QObject {
+class TForm1Test : public QObject {
     Q_OBJECT
 
 private slots:
@@ -41,7 +41,7 @@ private:
     FormFixture f_;
 };
 
-void WindowFrameTest::windowHasItsTabsAndTimers()
+void TForm1Test::windowHasItsTabsAndTimers()
 {
     QCOMPARE(form().windowTitle(), QStringLiteral("Terminal VR52LQ"));
     QCOMPARE(form().size(), QSize(800, 600));
@@ -72,7 +72,7 @@ void WindowFrameTest::windowHasItsTabsAndTimers()
     QCOMPARE(form().findChild<QLineEdit*>("Edit9")->text(), QStringLiteral("Edit9"));
 }
 
-void WindowFrameTest::defaultsAreAppliedAtFirstShowing()
+void TForm1Test::defaultsAreAppliedAtFirstShowing()
 {
     f_.form = std::make_unique<TForm1>();
     TForm1& w = form();
@@ -110,7 +110,7 @@ void WindowFrameTest::defaultsAreAppliedAtFirstShowing()
     QVERIFY(w.TagTestLog.empty());
 }
 
-void WindowFrameTest::choicesSurviveMessageBoxesAndShowingAgain()
+void TForm1Test::choicesSurviveMessageBoxesAndShowingAgain()
 {
     form().cbSER->setCurrentIndex(2);
     form().cbCAB->setCurrentIndex(3);
@@ -133,7 +133,7 @@ void WindowFrameTest::choicesSurviveMessageBoxesAndShowingAgain()
     QVERIFY(vr52lq::MasterLink);
 }
 
-void WindowFrameTest::portAndHeadChoicesReachTheNextFrame()
+void TForm1Test::portAndHeadChoicesReachTheNextFrame()
 {
     FormFixture::unplugCom1();
     vr52lq::SetPortDevice(5, sim().DevicePath());
@@ -151,7 +151,7 @@ void WindowFrameTest::portAndHeadChoicesReachTheNextFrame()
     QCOMPARE(sim().beeps(), 1);
 }
 
-void WindowFrameTest::masterLinkFollowsItsCheckBox()
+void TForm1Test::masterLinkFollowsItsCheckBox()
 {
     form().cbMTR->click();
     QVERIFY(vr52lq::MasterLink);
@@ -167,7 +167,7 @@ void WindowFrameTest::masterLinkFollowsItsCheckBox()
     QVERIFY(!vr52lq::MasterLink);
 }
 
-void WindowFrameTest::versionButtonsDoNothing()
+void TForm1Test::versionButtonsDoNothing()
 {
     form().Edit9->setText("12.34");
     form().Button24->click();
@@ -178,7 +178,7 @@ void WindowFrameTest::versionButtonsDoNothing()
     QCOMPARE(form().Edit9->text(), QStringLiteral("12.34"));
 }
 
-void WindowFrameTest::timingLineSurvivesCounterWrap()
+void TForm1Test::timingLineSurvivesCounterWrap()
 {
     // The counter stands just below its wrap when the exchange starts and
     // has passed it 512 ms later when the exchange ends.
@@ -198,7 +198,7 @@ void WindowFrameTest::timingLineSurvivesCounterWrap()
     QVERIFY2(ms >= 512 && ms < 1512, qPrintable(line));
 }
 
-void WindowFrameTest::conversionErrorLeavesNoPortOpenAndNormalCursor_data()
+void TForm1Test::conversionErrorLeavesNoPortOpenAndNormalCursor_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("edit");
@@ -213,7 +213,7 @@ void WindowFrameTest::conversionErrorLeavesNoPortOpenAndNormalCursor_data()
     QTest::newRow("relay time, before opening") << "Button26" << "Edit7" << "abc" << false << "'abc'";
 }
 
-void WindowFrameTest::conversionErrorLeavesNoPortOpenAndNormalCursor()
+void TForm1Test::conversionErrorLeavesNoPortOpenAndNormalCursor()
 {
     QFETCH(QString, button);
     QFETCH(QString, edit);
@@ -236,7 +236,7 @@ void WindowFrameTest::conversionErrorLeavesNoPortOpenAndNormalCursor()
     QVERIFY(QApplication::overrideCursor() == nullptr);
 }
 
-void WindowFrameTest::failedLoopStartChangesNothing()
+void TForm1Test::failedLoopStartChangesNothing()
 {
     FormFixture::unplugCom1();
     form().rbPROT1->setChecked(true);
@@ -256,7 +256,7 @@ void WindowFrameTest::failedLoopStartChangesNothing()
     QCOMPARE(FormFixture::lines(form().Memo1), QStringList{"Memo1"});
 }
 
-void WindowFrameTest::closingStopsRunningLoopsAndClosesPort()
+void TForm1Test::closingStopsRunningLoopsAndClosesPort()
 {
     sim().setTag("0000000001");
     form().Button34->click();
@@ -267,5 +267,5 @@ void WindowFrameTest::closingStopsRunningLoopsAndClosesPort()
     QVERIFY(!vr52lq::PortOpen);
 }
 
-QTEST_MAIN(WindowFrameTest)
-#include "window_frame_test.moc"
+QTEST_MAIN(TForm1Test)
+#include "tform1_test.moc"

@@ -3,23 +3,23 @@
 #include <string>
 #include <vector>
 
-// The active-tag test log file, TAG_ATIVO.TXT: one line per test step, then
-// the totals, rewritten whole after every step so that a test cut short by a
-// crash or a pulled cable still leaves its steps on disk.
+// The log file of the active-tag page-write test, TAG_ATIVO.TXT: one line per
+// step, then the totals, rewritten whole after every step so that a test cut
+// short by a crash or a pulled cable still leaves its steps on disk.
 namespace vr52lq {
 
 // $VR52LQ_TAG_LOG when set and not empty; else C:\TAG_ATIVO.TXT on Windows when
 // the root of C: takes a new file; else TAG_ATIVO.TXT in the user's home (or
 // profile) folder; else (none known) in the working folder. Callers show the
 // path, so the user learns where the log went.
-std::string TagTestLogPath();
+std::string PageWriteTestLogPath();
 
 // Writes `lines` (Windows-1252 bytes) with CR LF endings, whole or not at all.
 // Returns the reason (UTF-8, naming the file) when it could not be written.
-std::optional<std::string> SaveTagTestLog(const std::string& path, const std::vector<std::string>& lines);
+std::optional<std::string> SavePageWriteTestLog(const std::string& path, const std::vector<std::string>& lines);
 
 // A UTF-8 line as the log file keeps it (Windows-1252). Every text the test
 // logs has a Windows-1252 form.
-std::string TagTestLogText(const std::string& utf8);
+std::string PageWriteTestLogWin1252(const std::string& utf8);
 
 } // namespace vr52lq

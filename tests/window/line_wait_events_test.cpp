@@ -16,7 +16,7 @@
 // The window goes on while it waits for the reader: it paints, it takes
 // clicks (refusing those that would use the port), and a transfer can be
 // stopped between blocks.
-class WindowAliveTest : public QObject {
+class LineWaitEventsTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -58,7 +58,7 @@ public:
 };
 } // namespace
 
-void WindowAliveTest::presentList(int records)
+void LineWaitEventsTest::presentList(int records)
 {
     std::vector<uint8_t> memory;
     for (int k = 0; k < records; ++k) {
@@ -74,7 +74,7 @@ void WindowAliveTest::presentList(int records)
     QFile::remove(dir_.filePath(QStringLiteral("baixada-parcial.txt")));
 }
 
-void WindowAliveTest::indicatorIsPaintedDuringTheWait_data()
+void LineWaitEventsTest::indicatorIsPaintedDuringTheWait_data()
 {
     QTest::addColumn<bool>("capture");
     QTest::newRow("capture, master tab in front") << true;
@@ -83,7 +83,7 @@ void WindowAliveTest::indicatorIsPaintedDuringTheWait_data()
 
 // Each loop's tick waits on a silent line (about 450 ms for the capture's
 // first byte, the whole read time for a tag nobody answers) with spA lit.
-void WindowAliveTest::indicatorIsPaintedDuringTheWait()
+void LineWaitEventsTest::indicatorIsPaintedDuringTheWait()
 {
     QFETCH(bool, capture);
     if (capture) {
@@ -121,7 +121,7 @@ void WindowAliveTest::indicatorIsPaintedDuringTheWait()
         form().Timer4Timer(); // the polling loop ends on the tick that sees the stop
 }
 
-void WindowAliveTest::memoFollowsItsLinesWhileItsTabIsHidden()
+void LineWaitEventsTest::memoFollowsItsLinesWhileItsTabIsHidden()
 {
     f_.sim->setTag("0000ABCDEF");
     form().Button34->click();
@@ -137,7 +137,7 @@ void WindowAliveTest::memoFollowsItsLinesWhileItsTabIsHidden()
     QVERIFY(FormFixture::lines(form().Memo1).last() == U("Captura finalizada!"));
 }
 
-void WindowAliveTest::downloadKeepsTheWindowRunningAndRefusesPortClicks()
+void LineWaitEventsTest::downloadKeepsTheWindowRunningAndRefusesPortClicks()
 {
     using Clock = std::chrono::steady_clock;
     presentList(40); // five blocks, each followed by the reader's 500 ms rest
@@ -179,14 +179,14 @@ void WindowAliveTest::downloadKeepsTheWindowRunningAndRefusesPortClicks()
     QCOMPARE(f_.sim->beeps(), 0);
 }
 
-void WindowAliveTest::cancelStopsDownloadBetweenBlocksAndKeepsItsRecords_data()
+void LineWaitEventsTest::cancelStopsDownloadBetweenBlocksAndKeepsItsRecords_data()
 {
     QTest::addColumn<bool>("escape");
     QTest::newRow("Cancelar") << false;
     QTest::newRow("Esc") << true;
 }
 
-void WindowAliveTest::cancelStopsDownloadBetweenBlocksAndKeepsItsRecords()
+void LineWaitEventsTest::cancelStopsDownloadBetweenBlocksAndKeepsItsRecords()
 {
     QFETCH(bool, escape);
     presentList(40);
@@ -219,5 +219,5 @@ void WindowAliveTest::cancelStopsDownloadBetweenBlocksAndKeepsItsRecords()
     QVERIFY(!form().btCAN->isEnabled());
 }
 
-QTEST_MAIN(WindowAliveTest)
-#include "window_alive_test.moc"
+QTEST_MAIN(LineWaitEventsTest)
+#include "line_wait_events_test.moc"

@@ -13,7 +13,7 @@
 // one line naming the device, its caption back and the port closed; a
 // capture keeps trying to open the port again and goes on when the device
 // is back.
-class DeviceGoneWindowTest : public QObject {
+class LoopDeviceGoneTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -37,7 +37,7 @@ private:
     std::unique_ptr<vr52sim::SimulatedReader> linked_;
 };
 
-void DeviceGoneWindowTest::loopEndsWhenTheReaderGoesAway_data()
+void LoopDeviceGoneTest::loopEndsWhenTheReaderGoesAway_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<int>("timer");
@@ -47,7 +47,7 @@ void DeviceGoneWindowTest::loopEndsWhenTheReaderGoesAway_data()
     QTest::newRow("page-write test") << "Button29" << 2 << "Memo4";
 }
 
-void DeviceGoneWindowTest::loopEndsWhenTheReaderGoesAway()
+void LoopDeviceGoneTest::loopEndsWhenTheReaderGoesAway()
 {
     QFETCH(QString, button);
     QFETCH(int, timer);
@@ -80,7 +80,7 @@ void DeviceGoneWindowTest::loopEndsWhenTheReaderGoesAway()
     QVERIFY(form().Button2->isEnabled());
 }
 
-void DeviceGoneWindowTest::startCaptureOnLink(const QString& link)
+void LoopDeviceGoneTest::startCaptureOnLink(const QString& link)
 {
     linked_ = std::make_unique<vr52sim::SimulatedReader>(vr52sim::Options{.linkPath = link.toStdString()});
     vr52lq::SetPortDevice(1, link.toStdString());
@@ -91,7 +91,7 @@ void DeviceGoneWindowTest::startCaptureOnLink(const QString& link)
     QTRY_COMPARE_WITH_TIMEOUT(form().Memo2->toPlainText().count(QStringLiteral("TAG: 0012345678")), 3, 5000);
 }
 
-void DeviceGoneWindowTest::captureGoesOnWhenTheSameLinkComesBack()
+void LoopDeviceGoneTest::captureGoesOnWhenTheSameLinkComesBack()
 {
     const QString link = dir_.filePath(QStringLiteral("com1"));
     startCaptureOnLink(link);
@@ -116,7 +116,7 @@ void DeviceGoneWindowTest::captureGoesOnWhenTheSameLinkComesBack()
     linked_.reset();
 }
 
-void DeviceGoneWindowTest::stoppingTheCaptureStopsTheRetries()
+void LoopDeviceGoneTest::stoppingTheCaptureStopsTheRetries()
 {
     startCaptureOnLink(dir_.filePath(QStringLiteral("com1")));
     linked_.reset();
@@ -129,5 +129,5 @@ void DeviceGoneWindowTest::stoppingTheCaptureStopsTheRetries()
     QCOMPARE(form().Timer1->interval(), 100);
 }
 
-QTEST_MAIN(DeviceGoneWindowTest)
-#include "device_gone_window_test.moc"
+QTEST_MAIN(LoopDeviceGoneTest)
+#include "loop_device_gone_test.moc"

@@ -11,7 +11,7 @@
 
 // The window knows, in one place, whether a loop keeps the port open between
 // its ticks; whatever listens hears each change once.
-class LoopPortHoldTest : public QObject {
+class WindowServicesTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -34,7 +34,7 @@ private:
     QList<bool> changes_;
 };
 
-void LoopPortHoldTest::heldFromStartToTheTickThatEnds()
+void WindowServicesTest::heldFromStartToTheTickThatEnds()
 {
     f_.sim->setTag("0000000001");
     form().Button34->click();
@@ -48,7 +48,7 @@ void LoopPortHoldTest::heldFromStartToTheTickThatEnds()
     QCOMPARE(changes_, (QList<bool>{true, false}));
 }
 
-void LoopPortHoldTest::onlyTheHoldingLoopsButtonCanUseThePort()
+void WindowServicesTest::onlyTheHoldingLoopsButtonCanUseThePort()
 {
     const QList<QPushButton*> opening{form().Button2,  form().Button9,  form().Button14, form().Button33,
                                       form().Button34, form().btCAP,    form().Button15, form().Button21,
@@ -83,7 +83,7 @@ void LoopPortHoldTest::onlyTheHoldingLoopsButtonCanUseThePort()
     QCOMPARE(changes_, (QList<bool>{true, false, true, false, true, false}));
 }
 
-void LoopPortHoldTest::failedStartsAndErrorsDoNotLeaveItHeld()
+void WindowServicesTest::failedStartsAndErrorsDoNotLeaveItHeld()
 {
     FormFixture::unplugCom1();
     form().btCAP->click();
@@ -100,7 +100,7 @@ void LoopPortHoldTest::failedStartsAndErrorsDoNotLeaveItHeld()
     QCOMPARE(changes_, (QList<bool>{true, false}));
 }
 
-void LoopPortHoldTest::closingReleasesIt()
+void WindowServicesTest::closingReleasesIt()
 {
     form().Button34->click();
     form().close();
@@ -108,5 +108,5 @@ void LoopPortHoldTest::closingReleasesIt()
     QCOMPARE(changes_, (QList<bool>{true, false}));
 }
 
-QTEST_MAIN(LoopPortHoldTest)
-#include "loop_port_hold_test.moc"
+QTEST_MAIN(WindowServicesTest)
+#include "window_services_test.moc"

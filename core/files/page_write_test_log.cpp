@@ -1,4 +1,4 @@
-#include "files/tag_test_log.h"
+#include "files/page_write_test_log.h"
 
 #include <cstdlib>
 
@@ -22,7 +22,7 @@ std::string inFolder(const std::string& folder)
 }
 } // namespace
 
-std::string TagTestLogPath()
+std::string PageWriteTestLogPath()
 {
     if (std::string chosen = platform::EnvironmentValue("VR52LQ_TAG_LOG"); !chosen.empty())
         return chosen;
@@ -33,7 +33,7 @@ std::string TagTestLogPath()
     return inFolder(platform::UserFolder());
 }
 
-std::optional<std::string> SaveTagTestLog(const std::string& path, const std::vector<std::string>& lines)
+std::optional<std::string> SavePageWriteTestLog(const std::string& path, const std::vector<std::string>& lines)
 {
     try {
         WriteTextLines(path, lines);
@@ -43,7 +43,7 @@ std::optional<std::string> SaveTagTestLog(const std::string& path, const std::ve
     }
 }
 
-std::string TagTestLogText(const std::string& utf8)
+std::string PageWriteTestLogWin1252(const std::string& utf8)
 {
     std::string bytes;
     return Utf8ToWin1252(utf8, bytes) ? bytes : utf8;
