@@ -67,7 +67,7 @@ bool listenOnce(FrameMonitor& monitor, std::chrono::milliseconds slice)
         int32_t read = 0;
         ReadPort(queued, block.data(), read);
         block.resize(static_cast<std::size_t>(read));
-        print(monitor.FeedBlock(LineDirection::Rx, block, Clock::now()));
+        print(monitor.FeedBlock(LinkDirection::Rx, block, Clock::now()));
         return read > 0;
     }
     print(monitor.Idle(Clock::now()));

@@ -95,14 +95,14 @@ int readSerial(const Args&)
 {
     uint8_t err = 0;
     std::string serial;
-    const CommandReport report = ReadSerialReport(serial, err);
+    const CommandReport report = ReadReaderSerialReport(serial, err);
     return printTimed(report, err);
 }
 
 int writeSerial(const Args& args)
 {
     uint8_t err = 0;
-    const CommandReport report = WriteSerialReport(args[0], err);
+    const CommandReport report = WriteReaderSerialReport(args[0], err);
     return printTimed(report, err);
 }
 

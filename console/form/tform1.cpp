@@ -12,8 +12,8 @@
 #include <QVBoxLayout>
 
 #include "exchange/frame_exchange.h"
-#include "line_wait_events.h"
 #include "link/serial_link.h"
+#include "link_wait_events.h"
 #include "monitor/monitor_attachment.h"
 #include "tabs/active_tag/active_tag_tab.h"
 #include "tabs/config/config_tab.h"
@@ -29,7 +29,7 @@ using console::Named;
 
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent), window_(std::make_unique<console::WindowServices>(PortNumber)),
-      lineWait_(std::make_unique<console::LineWaitKeepsWindowAlive>())
+      linkWait_(std::make_unique<console::LinkWaitKeepsWindowAlive>())
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Terminal VR52LQ"));
@@ -38,7 +38,7 @@ TForm1::TForm1(QWidget* parent)
     BuildActivityIndicator();
     BuildTimers();
 
-    masterTab_ = std::make_unique<MasterTab>(TabSheet2, *this, *window_, CaptureRunning, Timer1);
+    masterTab_ = std::make_unique<MasterTab>(TabSheet2, *this, *window_, CaptureRunning, Timer1, spA);
     slaveTab_ = std::make_unique<SlaveTab>(TabSheet1, *this, *window_, SlavePolling, Timer4, spA);
     configTab_ = std::make_unique<ConfigTab>(TabSheet3, *this, PortNumber);
     listTab_ = std::make_unique<ListTab>(TabSheet4, *this, *window_);
@@ -52,21 +52,23 @@ TForm1::TForm1(QWidget* parent)
     serialNumberTab_ = std::make_unique<SerialNumberTab>(TabSheet6, *this, *window_);
     FrameMonitor1 = console::AttachFrameMonitor(this, PageControl1);
     PageControl1->setCurrentIndex(0);
-    ListPortControls();
+    GivePortControlsToWindow();
     // Below this a caption or a column would be cut; above it the memos and
     // the grid take the room.
     setMinimumSize(minimumSizeHint());
 }
 
 // Every control whose click opens the port, and those that choose which port
-// the next open takes: one user of the port at a time, and a loop that
-// reopens its port finds the one it started on.
-void TForm1::ListPortControls()
+// the next open takes, as each tab names its own: one user of the port at a
+// time, and a loop that reopens its port finds the one it started on.
+void TForm1::GivePortControlsToWindow()
 {
-    window_->SetPortControls({Button1,  Button2,  Button3,  Button4,  Button5,  Button6,  Button7,  Button8,
-                              Button9,  Button10, Button11, Button12, Button13, Button14, Button17, Button23,
-                              Button26, Button32, Button33, Button34, btCAP,    Button15, Button21, Button22,
-                              Button28, Button29, Button30, Button31, cbSER,    cbDEV,    btATU});
+    std::vector<QWidget*> controls;
+    for (const std::vector<QWidget*>& tabControls :
+         {slaveTab_->PortControls(), masterTab_->PortControls(), configTab_->PortControls(),
+          listTab_->PortControls(), activeTagTab_->PortControls(), serialNumberTab_->PortControls()})
+        controls.insert(controls.end(), tabControls.begin(), tabControls.end());
+    window_->SetPortControls(std::move(controls));
     window_->portWorkEnded = [this] {
         if (closeWhenPortFree_)
             QTimer::singleShot(0, this, &QWidget::close);
@@ -99,8 +101,7 @@ void TForm1::BuildSheets()
 }
 
 // The capture and the slave polling light spA around each wait for the
-// reader. It sits at the end of the tab bar so that it is seen whichever tab
-// is in front; its place is kept while it is dark so the bar does not jump.
+// reader; its place is kept while it is dark so the bar does not jump.
 void TForm1::BuildActivityIndicator()
 {
     auto* corner = new QWidget(PageControl1);

@@ -12,10 +12,12 @@
 #include "tabs/master/master_controls.h"
 #include "tabs/serial_number/serial_number_controls.h"
 #include "tabs/slave/slave_controls.h"
+#include "text/win1252.h"
 
 class QTabWidget;
 class FrameMonitorPanel;
 class QTimer;
+class TShape;
 class ActiveTagTab;
 class ConfigTab;
 class ListTab;
@@ -23,7 +25,7 @@ class MasterTab;
 class SerialNumberTab;
 class SlaveTab;
 namespace console {
-class LineWaitKeepsWindowAlive;
+class LinkWaitKeepsWindowAlive;
 class WindowServices;
 }
 
@@ -32,7 +34,8 @@ class WindowServices;
 // as members and as Qt object names; each tab declares its own, with caption
 // and handler file, in tabs/<tab>/<tab>_controls.h, and builds and handles
 // them in its folder. A tab sees its own controls and the window's services
-// (window/window_services.h), never the form.
+// (window/window_services.h), never the form, and hands the form the controls
+// that use the port (PortControls). The form sits above the tabs, in form/.
 //
 //   TabSheet1 "Modo Slave"       tabs/slave/          SlaveControls
 //     Button1..14, 17, 23, 26, 32, 33: one reader command each
@@ -52,7 +55,8 @@ class WindowServices;
 //   TabSheet6 "Número de Série"  tabs/serial_number/  SerialNumberControls
 //     Button31, 35, 36 (serial_number_tab.cpp); btPROX "Próximo livre",
 //     btREG "Registro" -> record_list_dialog.cpp
-//   spA, the activity indicator, at the end of the tab bar (tform1.cpp)
+//   spA, the activity indicator, at the end of the tab bar: the form's own,
+//     lent to the capture and the slave polling (tform1.cpp)
 //   FrameMonitor1 "Monitor da linha", a window of its own, F12  monitor/
 //     every frame on the line, decoded (frame_monitor_panel.cpp)
 //
@@ -77,7 +81,7 @@ public:
     bool SlavePolling = false;    // slave polling loop, Timer4
     bool TagTestRunning = false;  // page-write test loop, Timer2
     bool SequenceRunning = false; // active-tag sequence loop, Timer3
-    std::vector<std::string> TagTestLog; // Windows-1252 lines of the page-write test
+    std::vector<vr52lq::Win1252Text> TagTestLog; // lines of the page-write test
 
     // ---- The frame.
     QTabWidget* PageControl1 = nullptr;
@@ -91,6 +95,9 @@ public:
     QTimer* Timer2 = nullptr;     // page-write test, 2000 ms
     QTimer* Timer3 = nullptr;     // active-tag sequence, 1000 ms
     QTimer* Timer4 = nullptr;     // slave polling, 500 ms
+    // The activity indicator at the end of the tab bar, seen whichever tab is
+    // in front: the capture and the slave polling light it around each wait.
+    TShape* spA = nullptr;
     // Every frame on the line, decoded, in a window of its own; hidden until
     // F12 (monitor/).
     FrameMonitorPanel* FrameMonitor1 = nullptr;
@@ -117,10 +124,10 @@ private:
     void BuildSheets();
     void BuildActivityIndicator();
     void BuildTimers();
-    void ListPortControls();
+    void GivePortControlsToWindow();
 
     std::unique_ptr<console::WindowServices> window_;
-    std::unique_ptr<console::LineWaitKeepsWindowAlive> lineWait_;
+    std::unique_ptr<console::LinkWaitKeepsWindowAlive> linkWait_;
     std::unique_ptr<MasterTab> masterTab_;
     std::unique_ptr<SlaveTab> slaveTab_;
     std::unique_ptr<ConfigTab> configTab_;

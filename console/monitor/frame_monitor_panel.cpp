@@ -54,7 +54,7 @@ FrameMonitorPanel::FrameMonitorPanel(QWidget* parent)
             },
             Qt::QueuedConnection);
     });
-    console::ListenToLine(inbox_);
+    console::ListenToLink(inbox_);
 }
 
 FrameMonitorPanel::~FrameMonitorPanel()

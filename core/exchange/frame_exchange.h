@@ -6,6 +6,10 @@
 #include "exchange/frame_format.h"
 #include "exchange/reader_errors.h"
 
+// The module variables below are defined in protocol_state.cpp and put back
+// by ResetProtocolState. The exchange itself keeps only whether the next
+// request must first drain the line (after a failure, or on a new
+// connection), in frame_exchange.cpp; ResetExchangeState forgets it.
 namespace vr52lq {
 
 // Request: byte 0 data length L, byte 1 command letter, bytes 2..L+1 data.

@@ -33,7 +33,7 @@ std::string PageWriteTestLogPath()
     return inFolder(platform::UserFolder());
 }
 
-std::optional<std::string> SavePageWriteTestLog(const std::string& path, const std::vector<std::string>& lines)
+std::optional<std::string> SavePageWriteTestLog(const std::string& path, const std::vector<Win1252Text>& lines)
 {
     try {
         WriteTextLines(path, lines);
@@ -43,9 +43,9 @@ std::optional<std::string> SavePageWriteTestLog(const std::string& path, const s
     }
 }
 
-std::string PageWriteTestLogWin1252(const std::string& utf8)
+Win1252Text PageWriteTestLogText(const std::string& utf8)
 {
-    std::string bytes;
+    Win1252Text bytes;
     return Utf8ToWin1252(utf8, bytes) ? bytes : utf8;
 }
 

@@ -14,6 +14,10 @@
 
 namespace vr52lq {
 
+bool PortOpen = false;
+int PortHandle = platform::kInvalidHandle;
+int32_t BaudRate = 19200;
+
 namespace {
 using Clock = std::chrono::steady_clock; // trace times only
 
@@ -179,7 +183,7 @@ bool WritePort(const uint8_t* data, int32_t count, int32_t& written)
         const int left = deadline.left();
         if (left == 0)
             break;
-        if (WaitOnLine(PortHandle, true, left) == platform::Wait::Hangup) {
+        if (WaitOnLink(PortHandle, true, left) == platform::Wait::Hangup) {
             deviceLost();
             break;
         }
@@ -201,7 +205,7 @@ bool ReadPort(int32_t count, uint8_t* buffer, int32_t& read)
         const int left = deadline.left();
         if (left == 0)
             break;
-        const auto waited = WaitOnLine(PortHandle, false, left);
+        const auto waited = WaitOnLink(PortHandle, false, left);
         if (waited == platform::Wait::Timeout)
             continue; // the deadline check above ends the read
         const long n = waited == platform::Wait::Ready
@@ -256,7 +260,7 @@ int32_t WaitInputQueue(int32_t count, uint32_t timeoutMs)
         const int left = deadline.left();
         if (left == 0)
             break;
-        const auto waited = WaitOnLine(PortHandle, false, left);
+        const auto waited = WaitOnLink(PortHandle, false, left);
         if (waited == platform::Wait::Timeout)
             continue;
         // Readable yet nothing to read is how a hung-up device shows itself.
@@ -279,7 +283,7 @@ std::string DiscardedInputText(uint64_t bytes)
            " bytes recebidos foram descartados (a leitura não acompanhou a linha).";
 }
 
-void PauseOnLine(uint32_t ms)
+void PauseOnLink(uint32_t ms)
 {
     // No count is ever queued whole, so only the time or a hang-up ends it.
     WaitInputQueue(std::numeric_limits<int32_t>::max(), ms);

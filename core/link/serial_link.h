@@ -2,6 +2,12 @@
 #include <cstdint>
 #include <string>
 
+// The serial link: one connection to the reader for the whole process, kept
+// in serial_link.cpp (the variables below, the input the link has taken from
+// the driver and not handed on, the bytes it discarded, the device's path,
+// the last error and whether the device went away). ResetLinkState puts all
+// of it back as at start, except ConnectionNumber, which only ever rises.
+// Every call comes from one thread at a time (the window's, or the tool's).
 namespace vr52lq {
 
 // The one connection to the reader. At most one device is open at a time.
@@ -57,7 +63,7 @@ int32_t WaitInputQueue(int32_t count, uint32_t timeoutMs);
 
 // A pause of `ms` on an open line that ends at once when the device goes
 // away; what arrives meanwhile stays queued.
-void PauseOnLine(uint32_t ms);
+void PauseOnLink(uint32_t ms);
 
 // Before a request: discards what waits and what keeps arriving until the
 // line has been quiet for `quietMs`, for `limitMs` at most, so that the rest

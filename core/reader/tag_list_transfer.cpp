@@ -122,7 +122,7 @@ bool readBlocks(uint16_t address, std::size_t count, std::vector<std::string>& l
             report(taken + 1, count);
         }
         address = static_cast<uint16_t>(address + kBlockSize);
-        PauseOnLine(kPauseAfterBlockMs);
+        PauseOnLink(kPauseAfterBlockMs);
     }
     return true;
 }

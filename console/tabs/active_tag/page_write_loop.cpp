@@ -93,7 +93,7 @@ void ActiveTagTab::ShowCounters()
 
 void ActiveTagTab::AddLogLine(const std::string& utf8)
 {
-    tagTestLog_.push_back(vr52lq::PageWriteTestLogWin1252(utf8));
+    tagTestLog_.push_back(vr52lq::PageWriteTestLogText(utf8));
 }
 
 // A log file that cannot be written does not stop the test: the technician

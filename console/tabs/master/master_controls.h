@@ -4,7 +4,6 @@ class QFrame;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
-class TShape;
 
 // The "Modo Master" tab (TabSheet2): the reader talks by itself and the
 // capture shows what it sends. Handlers: master_capture.cpp; layout and
@@ -20,7 +19,5 @@ struct MasterControls {
     QRadioButton* rbCONF1 = nullptr; // "Confirmação simples"
     QRadioButton* rbCONF2 = nullptr; // "Acionamento do relé"
     QRadioButton* rbCONF3 = nullptr; // "Acionamento do beep"
-    TShape* spA = nullptr;           // activity indicator, also lit by slave polling; in the
-                                     // tab bar (window/tform1.cpp), seen whichever tab is in front
     QPushButton* btCAP = nullptr;    // "Iniciar Captura" / "Finalizar Captura" -> btCAPClick (Timer1)
 };

@@ -113,13 +113,13 @@ void SlaveTab::Button6Click()
 void SlaveTab::Button8Click()
 {
     RunAction(window_,
-              TimedAction([this](uint8_t& err) { return vr52lq::WriteSerialReport(EditBytes(c_.Edit3), err); }));
+              TimedAction([this](uint8_t& err) { return vr52lq::WriteReaderSerialReport(EditBytes(c_.Edit3), err); }));
 }
 
 void SlaveTab::Button9Click()
 {
     std::string serial;
-    RunAction(window_, TimedAction([&](uint8_t& err) { return vr52lq::ReadSerialReport(serial, err); },
+    RunAction(window_, TimedAction([&](uint8_t& err) { return vr52lq::ReadReaderSerialReport(serial, err); },
                                    [&] { c_.Edit3->setText(FromWin1252(serial)); }));
 }
 

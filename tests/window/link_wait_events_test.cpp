@@ -16,7 +16,7 @@
 // The window goes on while it waits for the reader: it paints, it takes
 // clicks (refusing those that would use the port), and a transfer can be
 // stopped between blocks.
-class LineWaitEventsTest : public QObject {
+class LinkWaitEventsTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -58,7 +58,7 @@ public:
 };
 } // namespace
 
-void LineWaitEventsTest::presentList(int records)
+void LinkWaitEventsTest::presentList(int records)
 {
     std::vector<uint8_t> memory;
     for (int k = 0; k < records; ++k) {
@@ -74,7 +74,7 @@ void LineWaitEventsTest::presentList(int records)
     QFile::remove(dir_.filePath(QStringLiteral("baixada-parcial.txt")));
 }
 
-void LineWaitEventsTest::indicatorIsPaintedDuringTheWait_data()
+void LinkWaitEventsTest::indicatorIsPaintedDuringTheWait_data()
 {
     QTest::addColumn<bool>("capture");
     QTest::newRow("capture, master tab in front") << true;
@@ -83,7 +83,7 @@ void LineWaitEventsTest::indicatorIsPaintedDuringTheWait_data()
 
 // Each loop's tick waits on a silent line (about 450 ms for the capture's
 // first byte, the whole read time for a tag nobody answers) with spA lit.
-void LineWaitEventsTest::indicatorIsPaintedDuringTheWait()
+void LinkWaitEventsTest::indicatorIsPaintedDuringTheWait()
 {
     QFETCH(bool, capture);
     if (capture) {
@@ -121,7 +121,7 @@ void LineWaitEventsTest::indicatorIsPaintedDuringTheWait()
         form().Timer4Timer(); // the polling loop ends on the tick that sees the stop
 }
 
-void LineWaitEventsTest::memoFollowsItsLinesWhileItsTabIsHidden()
+void LinkWaitEventsTest::memoFollowsItsLinesWhileItsTabIsHidden()
 {
     f_.sim->setTag("0000ABCDEF");
     form().Button34->click();
@@ -137,7 +137,7 @@ void LineWaitEventsTest::memoFollowsItsLinesWhileItsTabIsHidden()
     QVERIFY(FormFixture::lines(form().Memo1).last() == U("Captura finalizada!"));
 }
 
-void LineWaitEventsTest::downloadKeepsTheWindowRunningAndRefusesPortClicks()
+void LinkWaitEventsTest::downloadKeepsTheWindowRunningAndRefusesPortClicks()
 {
     using Clock = std::chrono::steady_clock;
     presentList(40); // five blocks, each followed by the reader's 500 ms rest
@@ -179,14 +179,14 @@ void LineWaitEventsTest::downloadKeepsTheWindowRunningAndRefusesPortClicks()
     QCOMPARE(f_.sim->beeps(), 0);
 }
 
-void LineWaitEventsTest::cancelStopsDownloadBetweenBlocksAndKeepsItsRecords_data()
+void LinkWaitEventsTest::cancelStopsDownloadBetweenBlocksAndKeepsItsRecords_data()
 {
     QTest::addColumn<bool>("escape");
     QTest::newRow("Cancelar") << false;
     QTest::newRow("Esc") << true;
 }
 
-void LineWaitEventsTest::cancelStopsDownloadBetweenBlocksAndKeepsItsRecords()
+void LinkWaitEventsTest::cancelStopsDownloadBetweenBlocksAndKeepsItsRecords()
 {
     QFETCH(bool, escape);
     presentList(40);
@@ -219,5 +219,5 @@ void LineWaitEventsTest::cancelStopsDownloadBetweenBlocksAndKeepsItsRecords()
     QVERIFY(!form().btCAN->isEnabled());
 }
 
-QTEST_MAIN(LineWaitEventsTest)
-#include "line_wait_events_test.moc"
+QTEST_MAIN(LinkWaitEventsTest)
+#include "link_wait_events_test.moc"

@@ -1,4 +1,4 @@
-#include "line_wait_events.h"
+#include "link_wait_events.h"
 
 #include <QEventLoop>
 #include <QSocketNotifier>
@@ -35,14 +35,14 @@ void waitWithEventsRunning([[maybe_unused]] int descriptor, [[maybe_unused]] boo
 }
 } // namespace
 
-LineWaitKeepsWindowAlive::LineWaitKeepsWindowAlive()
+LinkWaitKeepsWindowAlive::LinkWaitKeepsWindowAlive()
 {
-    vr52lq::SetLineWait(waitWithEventsRunning);
+    vr52lq::SetLinkWait(waitWithEventsRunning);
 }
 
-LineWaitKeepsWindowAlive::~LineWaitKeepsWindowAlive()
+LinkWaitKeepsWindowAlive::~LinkWaitKeepsWindowAlive()
 {
-    vr52lq::SetLineWait({});
+    vr52lq::SetLinkWait({});
 }
 
 } // namespace console

@@ -1,4 +1,4 @@
-#include "reader/serial_number_command.h"
+#include "reader/reader_serial_number.h"
 
 #include "reader/command_steps.h"
 #include "reader/reader_commands.h"

@@ -6,12 +6,12 @@ namespace console {
 // gauge and indicator move, and clicks are handled (those that would use the
 // port are disabled meanwhile, see WindowServices::SetPortControls). The wait
 // still ends the moment the device is ready or its time is up.
-class LineWaitKeepsWindowAlive {
+class LinkWaitKeepsWindowAlive {
 public:
-    LineWaitKeepsWindowAlive();
-    ~LineWaitKeepsWindowAlive();
-    LineWaitKeepsWindowAlive(const LineWaitKeepsWindowAlive&) = delete;
-    LineWaitKeepsWindowAlive& operator=(const LineWaitKeepsWindowAlive&) = delete;
+    LinkWaitKeepsWindowAlive();
+    ~LinkWaitKeepsWindowAlive();
+    LinkWaitKeepsWindowAlive(const LinkWaitKeepsWindowAlive&) = delete;
+    LinkWaitKeepsWindowAlive& operator=(const LinkWaitKeepsWindowAlive&) = delete;
 };
 
 } // namespace console
