@@ -87,8 +87,10 @@ int capture(const std::vector<std::string>& args)
     PrintLine(msg::kCapturing);
     int captured = 0;
     // Ctrl+C ends the loop after the read under way (at most the first-byte
-    // limit on a silent line); a device that went away ends it at once.
-    while (!StopOnInterrupt::Requested() && !PortHungUp() && (parsed->frames == 0 || captured < parsed->frames)) {
+    // limit on a silent line); a device that went away, or an output that
+    // takes no more lines (no tag is confirmed that nobody sees), at once.
+    while (!StopOnInterrupt::Requested() && !PortHungUp() && !OutputFailed() &&
+           (parsed->frames == 0 || captured < parsed->frames)) {
         std::string frame, tag;
         int32_t value = 0;
         uint8_t err = 0;
@@ -96,7 +98,7 @@ int capture(const std::vector<std::string>& args)
             continue;
         ++captured;
         PrintLine(CaptureLine(frame, tag, value));
-        if (protocol == 2)
+        if (protocol == 2 && !OutputFailed())
             confirm(parsed->answer);
     }
     ClosePortIfOpen();

@@ -11,12 +11,10 @@ namespace vr52lq {
 
 namespace {
 constexpr uint32_t kHeaderRetryMs = 5000;
+// Longer than the pause that ends a read, so the rest of a broken reply is caught.
 constexpr uint32_t kQuietAfterFailureMs = 250;
-constexpr uint32_t kQuietOnNewConnectionMs = 20;
+// A reader that never stops talking cannot hold the caller longer than this.
 constexpr uint32_t kDrainLimitMs = 1000;
-
-bool lastExchangeFailed = false;
-uint32_t drainedConnection = 0;
 
 // One attempt at a reply: header, then body and checksum. Returns the code.
 uint8_t readReplyOnce()
@@ -37,30 +35,31 @@ uint8_t readReplyOnce()
     return CheckReply(std::span(ReplyBuffer.data(), static_cast<std::size_t>(ReplyLength) + 8), HeadAddress);
 }
 
-void settleLine()
-{
-    const bool newConnection = drainedConnection != ConnectionNumber();
-    if (lastExchangeFailed || newConnection)
-        DrainInput(lastExchangeFailed ? kQuietAfterFailureMs : kQuietOnNewConnectionMs, kDrainLimitMs);
-    else
-        PurgeInput();
-    drainedConnection = ConnectionNumber();
-    lastExchangeFailed = false;
-}
-
+// A failed exchange may leave the rest of its reply on the way (a late tail,
+// the frames after a broken one, an echo that came too late). It waits here
+// until the line is quiet, so that the next request -- of this program or of
+// the next one to open the port -- starts on a clean line, and a good
+// exchange never waits for quiet.
 bool noteOutcome(bool ok)
 {
-    lastExchangeFailed = lastExchangeFailed || !ok;
+    if (!ok)
+        DrainInput(kQuietAfterFailureMs, kDrainLimitMs);
     return ok;
 }
 } // namespace
 
+void DiscardStaleInput()
+{
+    if (InputQueueCount() > 0)
+        PurgeInput();
+}
+
 bool SendRequest(uint8_t& err)
 {
     PurgeOutput();
-    settleLine();
+    DiscardStaleInput();
     ReplyBuffer.fill(0);
-    return noteOutcome(SendFrame(err));
+    return SendFrame(err);
 }
 
 bool SendFrame(uint8_t& err)
@@ -104,12 +103,6 @@ bool ReceiveReply(uint8_t& err)
             TraceFailure(code);
         return noteOutcome(code == kErrNone);
     }
-}
-
-void ResetExchangeState()
-{
-    lastExchangeFailed = false;
-    drainedConnection = 0;
 }
 
 } // namespace vr52lq

@@ -6,6 +6,7 @@
 
 #include "active_tag_controls.h"
 #include "loop.h"
+#include "operations/page_write_log.h"
 #include "operations/page_write_steps.h"
 
 class QTimer;
@@ -47,7 +48,6 @@ private:
     void TestStep();
     void EndTest();
     void ShowCounters();
-    void AddLogLine(const std::string& utf8);
     void SaveLog();
 
     ActiveTagControls& c_;
@@ -55,8 +55,7 @@ private:
     std::vector<std::string>& tagTestLog_; // Windows-1252 lines of the test
     int32_t tagTestPage_ = vr52lq::kFirstTestPage;
     vr52lq::PageWriteCounters counters_;
-    std::string tagTestLogFile_;      // where this test's log goes, chosen at its start
-    bool tagTestLogReported_ = false; // this test already said its log cannot be written
+    vr52lq::PageWriteLog pageWriteLog_{tagTestLog_}; // its file, chosen at the test's start
     std::unique_ptr<console::Loop> pageWriteTest_;
     std::unique_ptr<console::Loop> sequence_;
 };
