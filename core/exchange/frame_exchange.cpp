@@ -40,7 +40,7 @@ uint8_t readReplyOnce()
 // until the line is quiet, so that the next request -- of this program or of
 // the next one to open the port -- starts on a clean line, and a good
 // exchange never waits for quiet.
-bool noteOutcome(bool ok)
+bool drainIfFailed(bool ok)
 {
     if (!ok)
         DrainInput(kQuietAfterFailureMs, kDrainLimitMs);
@@ -50,8 +50,7 @@ bool noteOutcome(bool ok)
 
 void DiscardStaleInput()
 {
-    if (InputQueueCount() > 0)
-        PurgeInput();
+    PurgeInput();
 }
 
 bool SendRequest(uint8_t& err)
@@ -68,14 +67,14 @@ bool SendFrame(uint8_t& err)
     if (MasterLink && !AddressHandshake()) {
         err = kErrHandshake;
         TraceFailure(err);
-        return noteOutcome(false);
+        return drainIfFailed(false);
     }
     int32_t written = 0;
     const bool ok = WritePort(frame.data(), static_cast<int32_t>(frame.size()), written);
     err = ok ? kErrNone : kErrWrite;
     if (!ok)
         TraceFailure(err);
-    return noteOutcome(ok);
+    return drainIfFailed(ok);
 }
 
 bool AddressHandshake()
@@ -101,7 +100,7 @@ bool ReceiveReply(uint8_t& err)
             continue;
         if (code != kErrNone)
             TraceFailure(code);
-        return noteOutcome(code == kErrNone);
+        return drainIfFailed(code == kErrNone);
     }
 }
 

@@ -22,8 +22,8 @@ extern uint8_t byERR;         // status the console shows; see the codes below
 // ReplyBuffer, then SendFrame.
 bool SendRequest(uint8_t& err);
 // Before a request: discards bytes the reader sent that no request is waiting
-// for (a duplicated reply, the rest of one that came too late). Costs one
-// look at the queue when there are none.
+// for (a duplicated reply, one that came after its exchange gave up). A purge
+// of the input queue, never a wait.
 void DiscardStaleInput();
 // Builds the frame from HeadAddress and CommandBlock, handshakes when
 // MasterLink is set, writes it. Sets err to 0, 2 or 9.

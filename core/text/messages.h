@@ -82,6 +82,7 @@ inline constexpr const char* kFileWriteFailed = "Não foi possível gravar o arq
 // Reasons of our own, after the quoted name: a save may replace only a plain
 // file, and its folder must take a new file before any transfer starts.
 inline constexpr const char* kTargetIsFolder = "é uma pasta, não um arquivo.";
+inline constexpr const char* kTargetNameEmpty = "o nome do arquivo está vazio.";
 inline constexpr const char* kTargetNotPlainFile =
     "não é um arquivo comum (dispositivo, FIFO ou atalho para algo que não é arquivo); nada foi gravado.";
 inline constexpr const char* kFolderNotWritable = "a pasta não existe ou não aceita arquivos novos: ";

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "exchange/frame_exchange.h"
+#include "link/serial_link.h"
 #include "reader/active_tag.h"
 #include "sim_fixture.h"
 #include "text/conversion_error.h"
@@ -166,6 +167,7 @@ TEST_F(ActiveTag, AnAnswerThatCameAfterItsExchangeIsNotTakenForTheNext)
         uint8_t err = 0;
         CmdActiveTag(0, 0, 4, 20, data_, answer_, err);
         ASSERT_TRUE(sim().WaitUntilSent(std::chrono::seconds(15))) << int(fault);
+        WaitInputQueue(1, 2000); // until the stale answer is on this side of the line
         for (uint8_t page : {5, 6}) {
             data_[0] = page;
             ASSERT_TRUE(CmdActiveTag(0, 0, 4, 20, data_, answer_, err)) << int(fault) << ": byERR " << int(err);

@@ -179,8 +179,9 @@ TEST_F(FrameExchange, AFailedExchangeLeavesTheLineCleanForTheNextConnection)
     sim().InjectNext(Fault::PauseInside);
     uint8_t err = 0;
     EXPECT_FALSE(exchange(err));
-    ClosePortIfOpen();
+    ResetTerminalState(); // all this program knew goes with it
     ASSERT_TRUE(OpenCom1());
+    fill('H', {});
     EXPECT_TRUE(exchange(err)) << "byERR " << int(err);
 }
 

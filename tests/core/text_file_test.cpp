@@ -213,6 +213,16 @@ TEST_F(TextFileTest, ALinkToAPlainFileWritesThatFile)
     EXPECT_EQ(static_cast<std::size_t>(std::distance(fs::directory_iterator(path("real")), {})), 1u);
 }
 
+TEST_F(TextFileTest, AnEmptyNameIsRefusedBeforeAnyTransfer)
+{
+    try {
+        vr52lq::CheckWritableTarget("");
+        ADD_FAILURE() << "an empty name was accepted";
+    } catch (const FileError& e) {
+        EXPECT_NE(std::string(e.what()).find("o nome do arquivo está vazio"), std::string::npos) << e.what();
+    }
+}
+
 TEST_F(TextFileTest, ANameAsLongAsTheFileSystemTakesIsWritten)
 {
     // The temporary file beside the target has a short name of its own.
