@@ -70,10 +70,12 @@ int capture(const std::vector<std::string>& args)
     int captured = 0;
     uint8_t err = 0;
     // Ctrl+C ends the loop after the read under way (at most the first-byte
-    // limit on a silent line); a device that went away ends it at once.
-    while (!StopOnInterrupt::Requested() && !PortHungUp() && (parsed->frames == 0 || captured < parsed->frames)) {
+    // limit on a silent line); a device that went away, or an output that
+    // takes no more lines (no tag is confirmed that nobody sees), at once.
+    while (!StopOnInterrupt::Requested() && !PortHungUp() && !OutputFailed() &&
+           (parsed->frames == 0 || captured < parsed->frames)) {
         const int limit = parsed->frames == 0 ? 0 : parsed->frames - captured;
-        captured += session.ReadFrames(parsed->answer, limit, PrintLine, err);
+        captured += session.ReadFrames(parsed->answer, limit, PrintLine, err, OutputFailed);
     }
     ClosePortIfOpen();
     CaptureSession::RestoreBaudRate();

@@ -8,6 +8,7 @@
 #include "files/file_error.h"
 #include "reader/tag_list_transfer.h"
 #include "stderr_terminal.h"
+#include "stop_on_interrupt.h"
 #include "text/messages.h"
 
 namespace vr52lq::cli {
@@ -45,6 +46,19 @@ private:
         drawn_ = true;
     }
     bool drawn_ = false;
+};
+
+// Ctrl+C or SIGTERM ends a transfer between two blocks, as "Cancelar" does in
+// the window: a download keeps what came beside the file.
+class CancelOnInterrupt {
+public:
+    CancelOnInterrupt() { SetListCancel([] { return StopOnInterrupt::Requested(); }); }
+    ~CancelOnInterrupt() { SetListCancel(nullptr); }
+    CancelOnInterrupt(const CancelOnInterrupt&) = delete;
+    CancelOnInterrupt& operator=(const CancelOnInterrupt&) = delete;
+
+private:
+    StopOnInterrupt interrupts_;
 };
 
 // One to four hexadecimal digits, either case: the list address in the reader.
@@ -103,6 +117,7 @@ int uploadList(const std::vector<std::string>& args)
     uint8_t err = 0;
     bool done = false;
     {
+        const CancelOnInterrupt cancel;
         ProgressBar bar;
         done = UploadTagList(parsed->address, parsed->file, err);
     }
@@ -114,7 +129,7 @@ int uploadList(const std::vector<std::string>& args)
         return kUsage;
     }
     if (!done) {
-        PrintError(msg::kTransferFailed);
+        PrintError(ListTransferCancelled() ? msg::kTransferCancelled : msg::kTransferFailed);
         return kFailed;
     }
     PrintLine(msg::kListWritten);
@@ -123,19 +138,22 @@ int uploadList(const std::vector<std::string>& args)
 
 int downloadList(const std::vector<std::string>& args)
 {
-    if (args.size() != 1)
+    // An empty name (a script's unset variable) is refused before the transfer.
+    if (args.size() != 1 || args[0].empty())
         return UsageFailure("download-list", kDownloadUsage);
     uint8_t err = 0;
     bool done = false;
     {
+        const CancelOnInterrupt cancel;
         ProgressBar bar;
         done = DownloadTagList(args[0], err);
     }
     if (done)
         return kOk;
-    PrintError(msg::kTransferFailed);
+    const bool cancelled = ListTransferCancelled();
+    PrintError(cancelled ? msg::kTransferCancelled : msg::kTransferFailed);
     if (!LastPartialListFile().empty())
-        PrintError(msg::kPartialListKept + LastPartialListFile());
+        PrintError((cancelled ? msg::kPartialListKeptOnCancel : msg::kPartialListKept) + LastPartialListFile());
     return kFailed;
 }
 

@@ -90,7 +90,7 @@ int monitor(const std::vector<std::string>& args)
     frames.SetCaptureProtocol(parsed->protocol);
     const auto end = Clock::now() + std::chrono::seconds(parsed->seconds);
     int code = kOk;
-    while (!StopOnInterrupt::Requested()) {
+    while (!StopOnInterrupt::Requested() && !OutputFailed()) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now());
         if (parsed->seconds && left.count() <= 0)
             break;

@@ -7,7 +7,7 @@
 namespace vr52sim {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, Fault>, 16> kNames{{
+constexpr std::array<std::pair<std::string_view, Fault>, 18> kNames{{
     {"None", Fault::None},
     {"Silence", Fault::Silence},
     {"WrongHead", Fault::WrongHead},
@@ -24,6 +24,8 @@ constexpr std::array<std::pair<std::string_view, Fault>, 16> kNames{{
     {"LateTail", Fault::LateTail},
     {"BlockNotAcknowledged", Fault::BlockNotAcknowledged},
     {"ReplyFrameMissing", Fault::ReplyFrameMissing},
+    {"LateReply", Fault::LateReply},
+    {"DuplicateReply", Fault::DuplicateReply},
 }};
 
 std::string Folded(std::string_view name)

@@ -41,6 +41,8 @@ enum class Fault {
     LateTail,           // master mode: the frame's tail comes 6 s after its head
     BlockNotAcknowledged, // list block write answered "NO"
     ReplyFrameMissing,  // list block read: the fifth of eight frames is not sent
+    LateReply,          // the reply comes 7 s late, after the host has given up on it
+    DuplicateReply,     // the reply is sent twice, back to back
 };
 
 struct Options {

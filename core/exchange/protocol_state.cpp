@@ -15,7 +15,6 @@ uint8_t byERR = 0;
 void ResetProtocolState()
 {
     ResetLinkState();
-    ResetExchangeState();
     CommandBlock.fill(0);
     ReplyBuffer.fill(0);
     ReplyLength = 0;

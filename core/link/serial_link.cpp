@@ -33,7 +33,6 @@ std::string lastError;
 // Set when the device went away; a hung-up descriptor reports "readable"
 // forever, so nothing waits on it again until the next open.
 bool hungUp = false;
-uint32_t connections = 0;
 
 // A time limit on the tick counter, so that every wait of the link follows
 // the same clock as the 5 s limits above it (and a scripted platform can
@@ -139,8 +138,6 @@ bool OpenPort(const std::string& deviceName)
     const bool ok = PortHandle != platform::kInvalidHandle;
     // The words of an earlier failure would otherwise outlive a good open.
     lastError = ok ? std::string() : error;
-    if (ok)
-        ++connections;
     traceEvent(TraceKind::Open, ok ? devicePath : error, ok);
     return ok;
 }
@@ -301,11 +298,6 @@ void DrainInput(uint32_t quietMs, uint32_t limitMs)
         if (WaitInputQueue(1, wait) == 0)
             return;
     }
-}
-
-uint32_t ConnectionNumber()
-{
-    return connections;
 }
 
 bool PortHungUp()

@@ -65,19 +65,16 @@ int32_t WaitInputQueue(int32_t count, uint32_t timeoutMs);
 // away; what arrives meanwhile stays queued.
 void PauseOnLink(uint32_t ms);
 
-// Before a request: discards what waits and what keeps arriving until the
-// line has been quiet for `quietMs`, for `limitMs` at most, so that the rest
-// of an earlier, failed reply is not taken for the next one while a reader
-// that never stops talking cannot hold the request back.
+// After a failed exchange: discards what waits and what keeps arriving until
+// the line has been quiet for `quietMs`, for `limitMs` at most, so that the
+// rest of the failed reply is not taken for the next one while a reader that
+// never stops talking cannot hold the caller back.
 void DrainInput(uint32_t quietMs, uint32_t limitMs);
 
 // True once the open device went away (unplugged, or the other end of the
 // line closed). From then on every transfer and wait fails at once without
 // touching the device, until the next open clears it.
 bool PortHungUp();
-
-// Counts successful opens: a new value tells a new connection.
-uint32_t ConnectionNumber();
 
 // "O dispositivo <path> deixou de responder (desconectado ou fechado)."
 std::string DeviceGoneText(const std::string& path);

@@ -41,7 +41,8 @@ std::vector<std::string> CaptureSession::StartLines() const
 
 // Frames queued behind the first are taken at once, each exactly as the
 // first, so that a caller keeps up with a reader that sends back to back.
-int CaptureSession::ReadFrames(CaptureAnswer answer, int limit, const ShowLine& show, uint8_t& err) const
+int CaptureSession::ReadFrames(CaptureAnswer answer, int limit, const ShowLine& show, uint8_t& err,
+                               const LinesLost& lost) const
 {
     int captured = 0;
     do {
@@ -50,6 +51,8 @@ int CaptureSession::ReadFrames(CaptureAnswer answer, int limit, const ShowLine& 
         if (ReadCapturedTag(protocol_, frame, tag, value, err)) {
             ++captured;
             show(CaptureLine(frame, tag, value));
+            if (lost && lost())
+                return captured;
             if (protocol_ == kConfirmingProtocol)
                 answerFrame(answer, err);
         }

@@ -23,6 +23,8 @@ constexpr int32_t kNormalBaudRate = 19200;
 
 // Shows one line as soon as it is known (the window's memo, the tool's stdout).
 using ShowLine = std::function<void(const std::string& utf8)>;
+// Tells whether the lines shown so far went nowhere (the tool's output failed).
+using LinesLost = std::function<bool()>;
 
 class CaptureSession {
 public:
@@ -49,8 +51,11 @@ public:
     // reader goes on); then "Atenção: N bytes recebidos foram descartados"
     // when the link had to drop input meanwhile. `err` holds the code of the
     // last read or answer. Returns the count of frames read whole. Ends at
-    // once when the device went away (PortHungUp).
-    int ReadFrames(CaptureAnswer answer, int limit, const ShowLine& show, uint8_t& err) const;
+    // once when the device went away (PortHungUp), and before the answer when
+    // `lost` says the frame's line reached nobody: no tag is confirmed to the
+    // reader that nobody saw.
+    int ReadFrames(CaptureAnswer answer, int limit, const ShowLine& show, uint8_t& err,
+                   const LinesLost& lost = {}) const;
 
     // "Captura finalizada!"
     static std::string EndLine();

@@ -6,6 +6,7 @@
 
 #include "active_tag_controls.h"
 #include "loop.h"
+#include "operations/page_write_log.h"
 #include "operations/page_write_steps.h"
 #include "text/win1252.h"
 
@@ -53,7 +54,6 @@ private:
     void TestStep();
     void EndTest();
     void ShowCounters();
-    void AddLogLine(const std::string& utf8);
     void SaveLog();
 
     ActiveTagControls& c_;
@@ -61,8 +61,7 @@ private:
     std::vector<vr52lq::Win1252Text>& tagTestLog_; // TagTestLog, the lines of the test
     int32_t tagTestPage_ = vr52lq::kFirstTestPage;
     vr52lq::PageWriteCounters counters_;
-    std::string logFile_;             // where this test's log goes, chosen at its start
-    bool logFailureReported_ = false; // this test already said its log cannot be written
+    vr52lq::PageWriteLog pageWriteLog_{tagTestLog_}; // its file, chosen at the test's start
     std::unique_ptr<console::Loop> pageWriteTest_;
     std::unique_ptr<console::Loop> sequence_;
 };

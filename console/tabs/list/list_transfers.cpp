@@ -112,7 +112,8 @@ void ListTab::Button21Click()
     const TransferUnderWay transfer(*this);
     const auto failed = [&] {
         const bool cancelled = vr52lq::ListTransferCancelled();
-        QString text = QString::fromUtf8(cancelled ? kTransferCancelled : vr52lq::msg::kTransferFailed);
+        namespace msg = vr52lq::msg;
+        QString text = QString::fromUtf8(cancelled ? msg::kTransferCancelled : msg::kTransferFailed);
         const std::string& partial = vr52lq::LastPartialListFile();
         if (!partial.empty())
             text += QLatin1Char('\n') +
@@ -142,7 +143,7 @@ void ListTab::Button22Click()
     RunAction(window_, ListAction([&](uint8_t& err) {
                   const bool written = vr52lq::UploadTagList(vr52lq::kDefaultListAddress, *path, err);
                   window_.ShowMessage(written                             ? vr52lq::msg::kListWritten
-                                      : vr52lq::ListTransferCancelled() ? kTransferCancelled
+                                      : vr52lq::ListTransferCancelled() ? vr52lq::msg::kTransferCancelled
                                                                         : vr52lq::msg::kTransferFailed);
                   return console::Outcome::ReportedItself;
               }));

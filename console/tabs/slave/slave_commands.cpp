@@ -123,8 +123,12 @@ void SlaveTab::Button9Click()
                                    [&] { c_.Edit3->setText(FromWin1252(serial)); }));
 }
 
+// Only an address a head answers to is written; anything else is refused
+// before the port is opened.
 void SlaveTab::Button7Click()
 {
+    if (Refused(vr52lq::HeadAddressRefusal(vr52lq::HexTextToInt(EditBytes(c_.Edit2)))))
+        return;
     WriteHexSetting(c_.Edit2, vr52lq::ByteSetting::HeadAddress);
 }
 
