@@ -64,7 +64,8 @@ TEST_F(CliRecord, HundredTagsLeaveHundredRecordsAndASecondRunIsRefused)
     EXPECT_TRUE(records[0].starts_with("Data e hora;Data e hora (UTC);Esta\xE7\xE3o;Semana;")) << records[0];
     EXPECT_NE(records[100].find(";Esta\xE7\xE3o 1;07;"), std::string::npos) << records[100];
     EXPECT_NE(records[100].find(";100;"), std::string::npos) << records[100];
-    EXPECT_NE(records[100].find(";Tag gravado!! TAG lido!!;gravado;n\xE3o\r"), std::string::npos) << records[100];
+    EXPECT_NE(records[100].find(";Tag gravado!! TAG lido!!;gravado;n\xE3o;"), std::string::npos) << records[100];
+    EXPECT_TRUE(records[100].ends_with(";\r")) << records[100]; // the record's own time, and no release
 
     const std::size_t sent = sim().Requests().size();
     for (int n = 1; n <= 100; ++n) {
@@ -90,9 +91,9 @@ TEST_F(CliRecord, ARepeatGoesAheadOnlyWhenAskedAndIsListedAsOne)
     const auto list = lines(cli({"production-log"}).out);
     ASSERT_EQ(list.size(), 3u);
     EXPECT_NE(list[1].find("| Estação 1 | 05 | "), std::string::npos) << list[1];
-    EXPECT_TRUE(list[1].ends_with("| Tag gravado!! TAG lido!! | gravado | não")) << list[1];
+    EXPECT_NE(list[1].find("| Tag gravado!! TAG lido!! | gravado | não | "), std::string::npos) << list[1];
     EXPECT_NE(list[2].find("| Estação 2 |"), std::string::npos) << list[2];
-    EXPECT_TRUE(list[2].ends_with("| gravado | sim")) << list[2];
+    EXPECT_NE(list[2].find("| gravado | sim | "), std::string::npos) << list[2];
 }
 
 TEST_F(CliRecord, LogFiltersAndBadArgumentsAreRefused)
