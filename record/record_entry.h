@@ -55,8 +55,6 @@ struct RecordEntry {
 // Column titles and one record's fields in the same order, for lists and CSV.
 std::vector<std::string> RecordFieldNames();
 std::vector<std::string> RecordFields(const RecordEntry& entry);
-// The column of RecordFields() that holds the serial number.
-inline constexpr int kSerialField = 6;
 
 // "Número de série 526001 já gravado em <local time> (<station>)." The window
 // adds its question; the tool says how to go ahead. A number whose outcome is

@@ -71,7 +71,13 @@ bool MoveNewFile(const std::string& from, const std::string& to)
     }
     if (errno == EEXIST)
         return false;
-    return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno == EEXIST)
+        return false;
+    // Knows neither: look, then move (two stations creating the same record
+    // in the same instant there is the one case left to chance).
+    return ::access(to.c_str(), F_OK) != 0 && ::rename(from.c_str(), to.c_str()) == 0;
 }
 
 std::tm UtcParts(std::time_t when)

@@ -58,6 +58,16 @@ TEST_F(RecordedWrite, EveryOutcomeOfGravarIsKeptAndOnlySuccessHoldsTheNumber)
              sim.setActiveTag(tag);
          },
          RecordState::Failed, "Tag gravado!! Gravação inválida!!", "00.08.06.B1", "01.02.03.04"},
+        // Its answer says it wrote another ID, and it reads that one back:
+        // not the number asked for, which stays free.
+        {"grava outro",
+         [](vr52sim::SimulatedReader& sim) {
+             vr52sim::ActiveTagState tag;
+             tag.storeOtherId = std::array<uint8_t, 4>{1, 2, 3, 4};
+             tag.answerStoredId = true;
+             sim.setActiveTag(tag);
+         },
+         RecordState::Failed, "Tag gravado!! Gravação inválida!!", "01.02.03.04", "01.02.03.04"},
         {"ERRO",
          [](vr52sim::SimulatedReader& sim) {
              vr52sim::ActiveTagState tag;
@@ -97,7 +107,7 @@ TEST_F(RecordedWrite, EveryOutcomeOfGravarIsKeptAndOnlySuccessHoldsTheNumber)
     // the failures were not repeats but the first one was.
     ProductionRecord record(RecordSettingsFromEnvironment());
     const auto entries = record.Latest({});
-    ASSERT_EQ(entries.size(), 4u);
+    ASSERT_EQ(entries.size(), 5u);
     EXPECT_FALSE(entries[0].repeat);
     for (std::size_t i = 1; i < entries.size(); ++i)
         EXPECT_TRUE(entries[i].repeat) << i;
