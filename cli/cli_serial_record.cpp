@@ -59,6 +59,19 @@ void explainReservation(const Reservation& reservation)
                    ") retomada.");
 }
 
+// A write the record could not keep as asked: the exit code says failure
+// even when the tag holds its number.
+int exitAfterRecord(const record::RecordedWrite& done, int32_t serial)
+{
+    if (done.finished && done.finished->conflict) {
+        PrintError(*done.finished->conflict);
+        return kFailed;
+    }
+    if (done.finished && done.finished->state == record::RecordState::Unknown)
+        PrintError(record::UnknownOutcomeText(serial));
+    return exitFor(*done.report);
+}
+
 record::RecordSettings settingsFor(const SerialWriteArgs& args)
 {
     record::RecordSettings settings = record::RecordSettingsFromEnvironment();
@@ -83,7 +96,7 @@ int WriteSerialNumberWithRecord(const SerialWriteArgs& args)
             explainRefusal(done.reservation);
             return kUsage;
         }
-        return exitFor(*done.report);
+        return exitAfterRecord(done, args.serial);
     } catch (const record::RecordError& e) {
         PrintError(e.what());
         return kFailed;

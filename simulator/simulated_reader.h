@@ -58,6 +58,7 @@ struct ActiveTagState {
     std::array<uint8_t, 4> userId{};
     bool answerErro = false;          // refuse every instruction with "ERRO"
     std::optional<std::array<uint8_t, 4>> storeOtherId; // a factory-ID write stores this instead
+    bool answerStoredId = false; // a factory-ID write's answer names what was stored, not what was asked
 };
 
 class SimulatedReader {
