@@ -106,12 +106,12 @@ int saveProfile(const std::vector<std::string>& args)
     return result.done ? kOk : kFailed;
 }
 
-int applyProfile(const std::vector<std::string>& args)
+// Reads the profile (a refused one never touches the port), opens the port,
+// runs `operation` and tells its result; `exitFor` turns it into the exit code.
+int runProfile(const ProfileArgs& args, ProfileResult (*operation)(const ReaderProfile&, const ProfileRun&, uint8_t&),
+               int (*exitFor)(const ProfileResult&))
 {
-    const auto parsed = parse(args, {"--without-list", "--no-verify"});
-    if (!parsed)
-        return UsageFailure("profile-apply", kApplyUsage);
-    const auto profile = load(parsed->file);
+    const auto profile = load(args.file);
     if (!profile)
         return kUsage;
     if (!OpenSelectedPort())
@@ -119,9 +119,19 @@ int applyProfile(const std::vector<std::string>& args)
     const StopOnInterrupt stop;
     const ProgressBar bar;
     uint8_t err = 0;
-    const ProfileResult result = ApplyReaderProfile(*profile, runOf(*parsed), err);
+    const ProfileResult result = operation(*profile, runOf(args), err);
     show(result);
-    return result.done ? kOk : kFailed;
+    return exitFor(result);
+}
+
+int applyProfile(const std::vector<std::string>& args)
+{
+    const auto parsed = parse(args, {"--without-list", "--no-verify"});
+    if (!parsed)
+        return UsageFailure("profile-apply", kApplyUsage);
+    return runProfile(*parsed, ApplyReaderProfile, [](const ProfileResult& result) -> int {
+        return result.done ? kOk : kFailed;
+    });
 }
 
 int compareProfile(const std::vector<std::string>& args)
@@ -129,19 +139,11 @@ int compareProfile(const std::vector<std::string>& args)
     const auto parsed = parse(args, {"--without-list"});
     if (!parsed)
         return UsageFailure("profile-compare", kCompareUsage);
-    const auto profile = load(parsed->file);
-    if (!profile)
-        return kUsage;
-    if (!OpenSelectedPort())
-        return kNoPort;
-    const StopOnInterrupt stop;
-    const ProgressBar bar;
-    uint8_t err = 0;
-    const ProfileResult result = CompareReaderProfile(*profile, runOf(*parsed), err);
-    show(result);
-    if (!result.done)
-        return kFailed;
-    return result.differs ? kDiffers : kOk;
+    return runProfile(*parsed, CompareReaderProfile, [](const ProfileResult& result) -> int {
+        if (!result.done)
+            return kFailed;
+        return result.differs ? kDiffers : kOk;
+    });
 }
 
 // A file that cannot be read or written ends the command with the reason.

@@ -1,5 +1,7 @@
 #include "operations/profile_operations.h"
 
+#include <cstdio>
+
 #include "files/reader_profile_file.h"
 #include "files/text_file.h"
 #include "link/port_names.h"
@@ -52,7 +54,7 @@ protected:
         if (result.cancelled)
             return kCancelled;
         if (writing && err_ == 0)
-            return "o leitor recusou o valor (byERR = 00)";
+            return "o leitor recusou o valor, byERR = 00";
         return CommErrorText(err_);
     }
 
@@ -523,7 +525,7 @@ std::string LocalTimeStampText(std::time_t when)
     const int offset = minutes < 0 ? -minutes : minutes;
     char text[40];
     const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-    char zone[8];
+    char zone[16];
     std::snprintf(zone, sizeof zone, " %c%02d%02d", minutes < 0 ? '-' : '+', offset / 60, offset % 60);
     return std::string(text, length) + zone;
 }

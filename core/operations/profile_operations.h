@@ -25,7 +25,7 @@ struct ProfileRun {
     // Asked before every setting and every list block; true stops the
     // operation there (ProfileResult::cancelled). The list's progress goes
     // where SetListProgress sends it.
-    std::function<bool()> stopAsked;
+    std::function<bool()> stopAsked = {};
 };
 
 // Reads every readable setting (and the list) into a profile and writes it to

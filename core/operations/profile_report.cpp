@@ -19,15 +19,15 @@ std::string ProfileLineText(const ProfileLine& line)
     case ProfileStep::Given: return head + line.profile + " (" + line.note + ")";
     case ProfileStep::Same: return head + line.reader + " (igual)";
     case ProfileStep::Different: return head + "perfil " + line.profile + ", leitor " + line.reader;
-    case ProfileStep::Written: return head + line.profile + " gravado";
-    case ProfileStep::Checked: return head + line.profile + " gravado e conferido";
+    case ProfileStep::Written: return head + line.profile + " (gravado)";
+    case ProfileStep::Checked: return head + line.profile + " (gravado e conferido)";
     case ProfileStep::WrittenUncheckable:
-        return head + line.profile + " gravado; não pode ser conferido (" + kNoReadCommand + ")";
+        return head + line.profile + " (gravado; não pode ser conferido: " + kNoReadCommand + ")";
     case ProfileStep::Uncheckable:
-        return head + "perfil " + line.profile + "; não pode ser conferido no leitor (" + kNoReadCommand + ")";
-    case ProfileStep::NotWritten: return head + line.profile + " não gravado";
+        return head + "perfil " + line.profile + " (não pode ser conferido no leitor: " + kNoReadCommand + ")";
+    case ProfileStep::NotWritten: return head + line.profile + " (não gravado)";
     case ProfileStep::Failed:
-        return head + line.profile + (line.profile.empty() ? "falhou: " : " falhou: ") + line.note;
+        return head + line.profile + (line.profile.empty() ? "(falhou: " : " (falhou: ") + line.note + ")";
     case ProfileStep::Told: break;
     }
     return head + line.note;

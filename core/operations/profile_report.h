@@ -43,7 +43,7 @@ struct ProfileResult {
     std::vector<ProfileLine> lines;
 };
 
-// "Facility code: perfil $3C, leitor $11", "Cabeça: $80 gravado e conferido".
+// "Facility code: perfil $3C, leitor $11", "Cabeça: $80 (gravado e conferido)".
 std::string ProfileLineText(const ProfileLine& line);
 // The step in a word or two, for a column: "igual", "diferente", "gravado e conferido".
 const char* ProfileStepText(ProfileStep step);

@@ -14,26 +14,41 @@ namespace pt = profile_text;
 constexpr int32_t kRelayStepMs = 250;
 constexpr int32_t kSupplyDelayStepMs = 100;
 
-template <class T, class Show>
-std::optional<std::string> Maybe(const std::optional<T>& value, Show show)
+// The value of `Field` as the lines show it, or nothing when absent.
+template <auto Field, auto Show>
+std::optional<std::string> ShownAs(const ProfileSettings& s)
 {
-    return value ? std::optional(show(*value)) : std::nullopt;
+    const auto& value = s.*Field;
+    return value ? std::optional(Show(*value)) : std::nullopt;
 }
 
-std::optional<std::string> ProtocolShown(const ProfileSettings& s) { return Maybe(s.protocol, pt::Protocol); }
-std::optional<std::string> SendAlwaysShown(const ProfileSettings& s) { return Maybe(s.sendAlways, pt::YesNo); }
-std::optional<std::string> FacilityShown(const ProfileSettings& s) { return Maybe(s.facilityCode, pt::Byte); }
-std::optional<std::string> TimeoutShown(const ProfileSettings& s) { return Maybe(s.readTimeoutS, pt::Seconds); }
-std::optional<std::string> DelayShown(const ProfileSettings& s) { return Maybe(s.supplyDelayMs, pt::Milliseconds); }
-std::optional<std::string> RelayShown(const ProfileSettings& s) { return Maybe(s.relayTimeMs, pt::Milliseconds); }
-std::optional<std::string> HeadShown(const ProfileSettings& s) { return Maybe(s.headAddress, pt::Byte); }
+template <auto Field>
+bool Present(const ProfileSettings& s)
+{
+    return (s.*Field).has_value();
+}
 
-bool ProtocolPresent(const ProfileSettings& s) { return s.protocol && s.sendAlways; }
-bool FacilityPresent(const ProfileSettings& s) { return s.facilityCode.has_value(); }
-bool TimeoutPresent(const ProfileSettings& s) { return s.readTimeoutS.has_value(); }
-bool DelayPresent(const ProfileSettings& s) { return s.supplyDelayMs.has_value(); }
-bool RelayPresent(const ProfileSettings& s) { return s.relayTimeMs.has_value(); }
-bool HeadPresent(const ProfileSettings& s) { return s.headAddress.has_value(); }
+// The settings the reader reads and writes as one byte of their own unit.
+template <auto Command, auto Field>
+bool ReadByte(ProfileSettings& s, uint8_t& err)
+{
+    uint8_t value = 0;
+    if (!Command(value, err))
+        return false;
+    s.*Field = value;
+    return true;
+}
+
+template <auto Command, auto Field>
+bool WriteByte(const ProfileSettings& s, uint8_t& err)
+{
+    return Command(static_cast<uint8_t>(*(s.*Field)), err);
+}
+
+bool ProtocolPresent(const ProfileSettings& s)
+{
+    return s.protocol && s.sendAlways;
+}
 
 bool ReadProtocol(ProfileSettings& s, uint8_t& err)
 {
@@ -49,34 +64,6 @@ bool ReadProtocol(ProfileSettings& s, uint8_t& err)
 bool WriteProtocol(const ProfileSettings& s, uint8_t& err)
 {
     return CmdWriteProtocol(ProtocolByte(*s.protocol, *s.sendAlways), err);
-}
-
-bool ReadFacility(ProfileSettings& s, uint8_t& err)
-{
-    uint8_t code = 0;
-    if (!CmdReadFacilityCode(code, err))
-        return false;
-    s.facilityCode = code;
-    return true;
-}
-
-bool WriteFacility(const ProfileSettings& s, uint8_t& err)
-{
-    return CmdWriteFacilityCode(*s.facilityCode, err);
-}
-
-bool ReadTimeout(ProfileSettings& s, uint8_t& err)
-{
-    uint8_t seconds = 0;
-    if (!CmdReadReadTimeout(seconds, err))
-        return false;
-    s.readTimeoutS = seconds;
-    return true;
-}
-
-bool WriteTimeout(const ProfileSettings& s, uint8_t& err)
-{
-    return CmdWriteReadTimeout(static_cast<uint8_t>(*s.readTimeoutS), err);
 }
 
 bool ReadDelay(ProfileSettings& s, uint8_t& err)
@@ -98,30 +85,23 @@ bool WriteRelay(const ProfileSettings& s, uint8_t& err)
     return CmdWriteRelayTime(static_cast<uint8_t>(*s.relayTimeMs / kRelayStepMs), err);
 }
 
-bool ReadHead(ProfileSettings& s, uint8_t& err)
-{
-    uint8_t address = 0;
-    if (!CmdReadHeadAddress(address, err))
-        return false;
-    s.headAddress = address;
-    return true;
-}
-
-bool WriteHead(const ProfileSettings& s, uint8_t& err)
-{
-    return CmdWriteHeadAddress(*s.headAddress, err);
-}
+using S = ProfileSettings;
 
 constexpr Shown kNone{nullptr, nullptr};
 
 constexpr std::array<ReaderSetting, 6> kSettings{{
-    {{{pt::kProtocol, ProtocolShown}, {pt::kSendAlways, SendAlwaysShown}}, ProtocolPresent, ReadProtocol,
-     WriteProtocol, false},
-    {{{pt::kFacility, FacilityShown}, kNone}, FacilityPresent, ReadFacility, WriteFacility, false},
-    {{{pt::kReadTimeout, TimeoutShown}, kNone}, TimeoutPresent, ReadTimeout, WriteTimeout, false},
-    {{{pt::kSupplyDelay, DelayShown}, kNone}, DelayPresent, ReadDelay, WriteDelay, false},
-    {{{pt::kRelayTime, RelayShown}, kNone}, RelayPresent, nullptr, WriteRelay, false},
-    {{{pt::kHead, HeadShown}, kNone}, HeadPresent, ReadHead, WriteHead, true},
+    {{{pt::kProtocol, ShownAs<&S::protocol, pt::Protocol>}, {pt::kSendAlways, ShownAs<&S::sendAlways, pt::YesNo>}},
+     ProtocolPresent, ReadProtocol, WriteProtocol, false},
+    {{{pt::kFacility, ShownAs<&S::facilityCode, pt::Byte>}, kNone}, Present<&S::facilityCode>,
+     ReadByte<CmdReadFacilityCode, &S::facilityCode>, WriteByte<CmdWriteFacilityCode, &S::facilityCode>, false},
+    {{{pt::kReadTimeout, ShownAs<&S::readTimeoutS, pt::Seconds>}, kNone}, Present<&S::readTimeoutS>,
+     ReadByte<CmdReadReadTimeout, &S::readTimeoutS>, WriteByte<CmdWriteReadTimeout, &S::readTimeoutS>, false},
+    {{{pt::kSupplyDelay, ShownAs<&S::supplyDelayMs, pt::Milliseconds>}, kNone}, Present<&S::supplyDelayMs>, ReadDelay,
+     WriteDelay, false},
+    {{{pt::kRelayTime, ShownAs<&S::relayTimeMs, pt::Milliseconds>}, kNone}, Present<&S::relayTimeMs>, nullptr,
+     WriteRelay, false},
+    {{{pt::kHead, ShownAs<&S::headAddress, pt::Byte>}, kNone}, Present<&S::headAddress>,
+     ReadByte<CmdReadHeadAddress, &S::headAddress>, WriteByte<CmdWriteHeadAddress, &S::headAddress>, true},
 }};
 
 } // namespace

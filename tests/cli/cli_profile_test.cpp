@@ -84,7 +84,7 @@ TEST_F(CliProfile, ReaderWithAFullListIsClonedAndProvenByTheComparison)
 
     const CliResult applied = onTarget({"profile-apply", path("perfil.txt")}, 120s);
     ASSERT_EQ(applied.exitCode, 0) << applied.err;
-    EXPECT_TRUE(Holds(applied.out, "Lista: 600 registros em $B000 gravado e conferido\n")) << applied.out;
+    EXPECT_TRUE(Holds(applied.out, "Lista: 600 registros em $B000 (gravado e conferido)\n")) << applied.out;
     EXPECT_EQ(target_->memory(0xB000, kRecords * 16), sim().memory(0xB000, kRecords * 16));
     EXPECT_EQ(target_->parameter(13), Bytes{2});
 
@@ -150,10 +150,10 @@ TEST_F(CliProfile, AWriteRefusedHalfWayIsToldLineByLine)
     sim().RefuseSettingWrite(8);
     const CliResult run = cli({"profile-apply", path("perfil.txt")});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(Holds(run.out, "Protocolo do modo master: VR52LQ gravado\n")) << run.out;
-    EXPECT_TRUE(Holds(run.out, "Facility code: $3C falhou: o leitor recusou o valor (byERR = 00)\n")) << run.out;
-    EXPECT_TRUE(Holds(run.out, "Timeout de leitura: 30 s não gravado\n")) << run.out;
-    EXPECT_EQ(run.err, "Parou ao gravar Facility code: o leitor recusou o valor (byERR = 00). Já gravados no leitor: "
+    EXPECT_TRUE(Holds(run.out, "Protocolo do modo master: VR52LQ (gravado)\n")) << run.out;
+    EXPECT_TRUE(Holds(run.out, "Facility code: $3C (falhou: o leitor recusou o valor, byERR = 00)\n")) << run.out;
+    EXPECT_TRUE(Holds(run.out, "Timeout de leitura: 30 s (não gravado)\n")) << run.out;
+    EXPECT_EQ(run.err, "Parou ao gravar Facility code: o leitor recusou o valor, byERR = 00. Já gravados no leitor: "
                        "Protocolo do modo master.\n");
     EXPECT_EQ(sim().parameter(6), Bytes{0x11});
     EXPECT_EQ(sim().parameter(14), Bytes{45});

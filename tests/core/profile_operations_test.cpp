@@ -11,6 +11,7 @@
 #include "files/text_file.h"
 #include "link/port_names.h"
 #include "link/serial_link.h"
+#include "operations/profile_list_lines.h"
 #include "operations/profile_operations.h"
 #include "sim_fixture.h"
 #include "temp_folder.h"
@@ -143,16 +144,16 @@ TEST_F(ProfileOperations, CloneOntoASecondReaderIsProvenByTheComparison)
     ASSERT_TRUE(applied.done) << applied.failure;
     EXPECT_FALSE(applied.differs);
     EXPECT_EQ(Texts(applied, ProfileStep::Checked),
-              (std::vector<std::string>{"Protocolo do modo master: VR52LQ com confirmação gravado e conferido",
-                                        "Enviar o tempo todo: sim gravado e conferido",
-                                        "Facility code: $3C gravado e conferido",
-                                        "Timeout de leitura: 30 s gravado e conferido",
-                                        "Delay p/ fonte de 24v: 500 ms gravado e conferido",
-                                        "Cabeça: $82 gravado e conferido",
-                                        "Lista: 20 registros em $B000 gravado e conferido"}));
+              (std::vector<std::string>{"Protocolo do modo master: VR52LQ com confirmação (gravado e conferido)",
+                                        "Enviar o tempo todo: sim (gravado e conferido)",
+                                        "Facility code: $3C (gravado e conferido)",
+                                        "Timeout de leitura: 30 s (gravado e conferido)",
+                                        "Delay p/ fonte de 24v: 500 ms (gravado e conferido)",
+                                        "Cabeça: $82 (gravado e conferido)",
+                                        "Lista: 20 registros em $B000 (gravado e conferido)"}));
     EXPECT_EQ(Texts(applied, ProfileStep::WrittenUncheckable),
-              (std::vector<std::string>{"Tempo do relé: 750 ms gravado; não pode ser conferido (o leitor não tem "
-                                        "comando que o leia)"}));
+              (std::vector<std::string>{"Tempo do relé: 750 ms (gravado; não pode ser conferido: o leitor não "
+                                        "tem comando que o leia)"}));
     EXPECT_EQ(target().parameter(13), Bytes{3});
     EXPECT_EQ(target().parameter(0), (Bytes{0x00, 0x00, 0x07})) << "the serial number belongs to one unit";
     EXPECT_EQ(target().memory(0xB000, kRecords * 16), sim().memory(0xB000, kRecords * 16));
@@ -162,8 +163,8 @@ TEST_F(ProfileOperations, CloneOntoASecondReaderIsProvenByTheComparison)
     EXPECT_FALSE(compared.differs);
     EXPECT_TRUE(Texts(compared, ProfileStep::Different).empty());
     EXPECT_EQ(Texts(compared, ProfileStep::Uncheckable),
-              (std::vector<std::string>{"Tempo do relé: perfil 750 ms; não pode ser conferido no leitor (o leitor "
-                                        "não tem comando que o leia)"}));
+              (std::vector<std::string>{"Tempo do relé: perfil 750 ms (não pode ser conferido no leitor: o "
+                                        "leitor não tem comando que o leia)"}));
 }
 
 // The head address goes last: the reader stops answering the head the
@@ -227,14 +228,15 @@ TEST_F(ProfileOperations, AWriteRefusedHalfWayStopsThereAndSaysWhatWasWritten)
     target().ClearLog();
     const ProfileResult applied = Apply(Saved());
     EXPECT_FALSE(applied.done);
-    EXPECT_EQ(applied.failure, "Parou ao gravar Timeout de leitura: o leitor recusou o valor (byERR = 00). Já "
+    EXPECT_EQ(applied.failure, "Parou ao gravar Timeout de leitura: o leitor recusou o valor, byERR = 00. Já "
                                "gravados no leitor: Protocolo do modo master, Facility code.");
     EXPECT_EQ(Texts(applied, ProfileStep::Written),
-              (std::vector<std::string>{"Protocolo do modo master: VR52LQ com confirmação gravado",
-                                        "Enviar o tempo todo: sim gravado", "Facility code: $3C gravado"}));
+              (std::vector<std::string>{"Protocolo do modo master: VR52LQ com confirmação (gravado)",
+                                        "Enviar o tempo todo: sim (gravado)", "Facility code: $3C (gravado)"}));
     EXPECT_EQ(Texts(applied, ProfileStep::NotWritten),
-              (std::vector<std::string>{"Delay p/ fonte de 24v: 500 ms não gravado", "Tempo do relé: 750 ms não gravado",
-                                        "Cabeça: $82 não gravado", "Lista: 20 registros em $B000 não gravado"}));
+              (std::vector<std::string>{"Delay p/ fonte de 24v: 500 ms (não gravado)",
+                                        "Tempo do relé: 750 ms (não gravado)", "Cabeça: $82 (não gravado)",
+                                        "Lista: 20 registros em $B000 (não gravado)"}));
     EXPECT_EQ(target().supplyDelay(), 0);
     for (const auto& request : target().Requests())
         EXPECT_NE(request[3], 'G') << "no list block after the refusal";
@@ -247,7 +249,7 @@ TEST_F(ProfileOperations, AListBlockRefusedLeavesTheReaderDescribed)
     const ProfileResult applied = Apply(Saved());
     EXPECT_FALSE(applied.done);
     EXPECT_EQ(applied.failure,
-              "Parou ao gravar a lista, bloco 1 de 3 ($B000): o leitor recusou o valor (byERR = 00). Já gravados no "
+              "Parou ao gravar a lista, bloco 1 de 3 ($B000): o leitor recusou o valor, byERR = 00. Já gravados no "
               "leitor: Protocolo do modo master, Facility code, Timeout de leitura, Delay p/ fonte de 24v, Tempo do "
               "relé. A lista do leitor ficou incompleta: endereço $B000, contagem de 20 registros e 0 dos 3 blocos "
               "gravados.");

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -22,6 +23,7 @@
 
 #include "files/text_file.h"
 #include "form_fixture.h"
+#include "tshape.h"
 
 namespace {
 
@@ -49,10 +51,9 @@ private:
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal || next_ == steps_.size() || !steps_[next_].matches(modal))
             return;
-        // Taken before acting: the act may open a dialog of its own, whose
-        // answer comes from this same timer meanwhile.
-        const Step& step = steps_[next_++];
-        step.act(modal);
+        // Acted on once this tick is over: an act that opens a dialog of its
+        // own waits in it, and a timer never fires inside its own tick.
+        QTimer::singleShot(0, modal, [act = steps_[next_++].act, modal] { act(modal); });
     }
 
     std::vector<Step> steps_;
@@ -64,9 +65,10 @@ DialogAnswers::Step ChooseFile(const QString& path)
 {
     return {[](QWidget* w) { return qobject_cast<QFileDialog*>(w) != nullptr; },
             [path](QWidget* w) {
-                auto* dialog = qobject_cast<QFileDialog*>(w);
-                dialog->selectFile(path);
-                dialog->accept();
+                // The whole path typed into the name field, then Enter.
+                auto* name = w->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                name->setText(path);
+                QTest::keyClick(name, Qt::Key_Return);
             }};
 }
 
