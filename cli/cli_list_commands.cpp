@@ -1,14 +1,12 @@
 // upload-list and download-list: the tag list between a file and the reader.
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "cli_command.h"
 #include "files/file_error.h"
+#include "list_progress_bar.h"
 #include "reader/tag_list_transfer.h"
-#include "stderr_terminal.h"
-#include "stop_on_interrupt.h"
 #include "text/messages.h"
 
 namespace vr52lq::cli {
@@ -16,50 +14,6 @@ namespace {
 
 const char* const kUploadUsage = "ARQUIVO [--address HHHH]";
 const char* const kDownloadUsage = "ARQUIVO";
-
-// Draws the transfer's progress on stderr while it runs, only when a person
-// watches it there; a redirected stderr stays free of carriage returns.
-class ProgressBar {
-public:
-    ProgressBar()
-    {
-        if (StderrIsTerminal())
-            SetListProgress([this](int position, int maximum) { draw(position, maximum); });
-    }
-    ~ProgressBar()
-    {
-        SetListProgress(nullptr);
-        if (drawn_)
-            std::fputc('\n', stderr);
-    }
-    ProgressBar(const ProgressBar&) = delete;
-    ProgressBar& operator=(const ProgressBar&) = delete;
-
-private:
-    void draw(int position, int maximum)
-    {
-        constexpr int kWidth = 40;
-        const int filled = maximum > 0 ? position * kWidth / maximum : kWidth;
-        std::fprintf(stderr, "\r[%s%s] %d/%d", std::string(filled, '#').c_str(),
-                     std::string(kWidth - filled, '-').c_str(), position, maximum);
-        std::fflush(stderr);
-        drawn_ = true;
-    }
-    bool drawn_ = false;
-};
-
-// Ctrl+C or SIGTERM ends a transfer between two blocks, as "Cancelar" does in
-// the window: a download keeps what came beside the file.
-class CancelOnInterrupt {
-public:
-    CancelOnInterrupt() { SetListCancel([] { return StopOnInterrupt::Requested(); }); }
-    ~CancelOnInterrupt() { SetListCancel(nullptr); }
-    CancelOnInterrupt(const CancelOnInterrupt&) = delete;
-    CancelOnInterrupt& operator=(const CancelOnInterrupt&) = delete;
-
-private:
-    StopOnInterrupt interrupts_;
-};
 
 // One to four hexadecimal digits, either case: the list address in the reader.
 std::optional<int32_t> parseAddress(const std::string& text)

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "fault_names.h"
@@ -19,12 +20,13 @@ struct Settings {
     int masterProtocol = -1;
     std::string tag;
     int intervalMs = 1000;
+    std::optional<int> refusedSetting;
 };
 
 void Usage(std::ostream& out)
 {
     out << "usage: vr52lq-sim [--link PATH] [--head HH] [--paced] [--baud N] [--fault NAME]\n"
-           "                  [--master PROTOCOL] [--tag TEXT] [--interval MS]\n"
+           "                  [--master PROTOCOL] [--tag TEXT] [--interval MS] [--refuse-setting N]\n"
            "  --link PATH      place a symbolic link to the device at PATH\n"
            "  --head HH        head address in hexadecimal (default 80)\n"
            "  --paced          send bytes at the line speed\n"
@@ -34,7 +36,9 @@ void Usage(std::ostream& out)
         << "\n"
            "  --master P       send tag frames by itself in protocol P (0, 1 or 2)\n"
            "  --tag TEXT       the ten tag characters (read with \"B\" and sent in master mode)\n"
-           "  --interval MS    time between master frames (default 1000)\n";
+           "  --interval MS    time between master frames (default 1000)\n"
+           "  --refuse-setting N  answer \"NO\" to every write of reader parameter N (0 to 255),\n"
+           "                   or of the 24 V supply delay with 24v\n";
 }
 
 [[noreturn]] void Refuse(const std::string& why)
@@ -96,6 +100,10 @@ Settings Parse(int argc, char** argv)
             s.tag = value();
         } else if (arg == "--interval") {
             s.intervalMs = Number(value(), 10, arg);
+        } else if (arg == "--refuse-setting") {
+            const std::string setting = value();
+            s.refusedSetting =
+                setting == "24v" ? vr52sim::kSupplyDelaySetting : InRange(Number(setting, 10, arg), 0, 255, arg);
         } else {
             Refuse("unknown option: " + arg);
         }
@@ -126,6 +134,7 @@ int main(int argc, char** argv)
     try {
         vr52sim::SimulatedReader reader(settings.options);
         reader.SetFault(settings.fault);
+        reader.RefuseSettingWrite(settings.refusedSetting);
         if (!settings.tag.empty())
             reader.setTag(settings.tag);
         if (settings.masterProtocol >= 0)

@@ -62,6 +62,12 @@ void SimulatedReader::SetFault(Fault fault)
     impl_->faults.SetStanding(fault);
 }
 
+void SimulatedReader::RefuseSettingWrite(std::optional<int> setting)
+{
+    std::lock_guard lock(impl_->mutex);
+    impl_->refusedSetting = setting;
+}
+
 std::vector<uint8_t> SimulatedReader::ReceivedBytes() const
 {
     std::lock_guard lock(impl_->mutex);

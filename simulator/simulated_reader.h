@@ -45,6 +45,10 @@ enum class Fault {
     DuplicateReply,     // the reply is sent twice, back to back
 };
 
+// RefuseSettingWrite's name for the delay of a 24 V supply, which has a
+// command of its own ("J") rather than a reader parameter number.
+inline constexpr int kSupplyDelaySetting = 256;
+
 struct Options {
     uint8_t headAddress = 0x80;
     bool paced = false;        // send bytes at the line speed (10 bits a byte)
@@ -74,6 +78,10 @@ public:
     void SetPaced(bool paced, int baud = 19200);
     void InjectNext(Fault fault);
     void SetFault(Fault fault);   // Fault::None clears
+    // Every write of one setting (a reader parameter number, or
+    // kSupplyDelaySetting) is answered "NO" and leaves it as it was, until
+    // cleared with nullopt; the other settings are written as usual.
+    void RefuseSettingWrite(std::optional<int> setting);
 
     // What the terminal sent.
     std::vector<uint8_t> ReceivedBytes() const;          // every byte, in order

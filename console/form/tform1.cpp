@@ -17,6 +17,7 @@
 #include "monitor/monitor_attachment.h"
 #include "tabs/active_tag/active_tag_tab.h"
 #include "tabs/config/config_tab.h"
+#include "tabs/config/profile_group.h"
 #include "tabs/list/list_tab.h"
 #include "tabs/master/master_tab.h"
 #include "tabs/serial_number/serial_number_tab.h"
@@ -41,6 +42,7 @@ TForm1::TForm1(QWidget* parent)
     masterTab_ = std::make_unique<MasterTab>(TabSheet2, *this, *window_, CaptureRunning, Timer1, spA);
     slaveTab_ = std::make_unique<SlaveTab>(TabSheet1, *this, *window_, SlavePolling, Timer4, spA);
     configTab_ = std::make_unique<ConfigTab>(TabSheet3, *this, PortNumber);
+    profileGroup_ = std::make_unique<ProfileGroup>(TabSheet3, *window_, PortNumber, Edit7, spA);
     listTab_ = std::make_unique<ListTab>(TabSheet4, *this, *window_);
     activeTagTab_ = std::make_unique<ActiveTagTab>(
         TabSheet5, *this, *window_,
@@ -68,6 +70,8 @@ void TForm1::GivePortControlsToWindow()
          {slaveTab_->PortControls(), masterTab_->PortControls(), configTab_->PortControls(),
           listTab_->PortControls(), activeTagTab_->PortControls(), serialNumberTab_->PortControls()})
         controls.insert(controls.end(), tabControls.begin(), tabControls.end());
+    for (QWidget* control : profileGroup_->PortControls())
+        controls.push_back(control);
     window_->SetPortControls(std::move(controls));
     window_->portWorkEnded = [this] {
         if (closeWhenPortFree_)
@@ -194,6 +198,7 @@ void TForm1::closeEvent(QCloseEvent* event)
     if (window_->PortWorkUnderWay()) {
         closeWhenPortFree_ = true;
         listTab_->CancelTransfer();
+        profileGroup_->Cancel();
         masterTab_->Abandon();
         slaveTab_->Abandon();
         activeTagTab_->Abandon();

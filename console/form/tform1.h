@@ -22,6 +22,7 @@ class ActiveTagTab;
 class ConfigTab;
 class ListTab;
 class MasterTab;
+class ProfileGroup;
 class SerialNumberTab;
 class SlaveTab;
 namespace console {
@@ -45,7 +46,8 @@ class WindowServices;
 //     btCAP "Iniciar Captura": capture loop on Timer1 (master_capture.cpp);
 //     rbPROT1..3 -> rbPROT1Click (master_layout.cpp)
 //   TabSheet3 "Configurações"    tabs/config/         ConfigControls
-//     cbSER -> cbSERChange, cbCAB -> cbCABChange (config_tab.cpp)
+//     cbSER -> cbSERChange, cbCAB -> cbCABChange (config_tab.cpp);
+//     "Perfil do leitor": btPSAL, btPAPL, btPCMP (profile_group.cpp)
 //   TabSheet4 "Lista de Tags"    tabs/list/           ListControls
 //     Button15, 21, 22: reader (list_transfers.cpp); Button16, 18, sgCAD:
 //     grid (list_grid.cpp); Button19, 20, 25: files (list_file_buttons.cpp)
@@ -131,6 +133,7 @@ private:
     std::unique_ptr<MasterTab> masterTab_;
     std::unique_ptr<SlaveTab> slaveTab_;
     std::unique_ptr<ConfigTab> configTab_;
+    std::unique_ptr<ProfileGroup> profileGroup_;
     std::unique_ptr<ListTab> listTab_;
     std::unique_ptr<ActiveTagTab> activeTagTab_;
     std::unique_ptr<SerialNumberTab> serialNumberTab_;

@@ -7,6 +7,7 @@
 
 #include "action.h"
 #include "file_dialogs.h"
+#include "gauge_follows_transfer.h"
 #include "list_captions.h"
 #include "list_files.h"
 #include "list_tab.h"
@@ -22,29 +23,6 @@ namespace {
 
 constexpr std::size_t kTagTextTailStart = 4; // the last six of the ten characters
 constexpr std::size_t kTagTextTailLength = 6;
-
-// The transfers move ggAND for as long as this lives; the window runs on
-// during the transfer and paints it as it moves.
-class GaugeFollowsTransfer {
-public:
-    explicit GaugeFollowsTransfer(QProgressBar* gauge)
-    {
-        vr52lq::SetListProgress([gauge](int position, int maximum) {
-            // A list of no records is a finished transfer, not an unknown one
-            // (a range of 0..0 would turn the bar into a busy indicator).
-            if (maximum <= 0) {
-                gauge->setRange(0, 1);
-                gauge->setValue(1);
-            } else {
-                gauge->setRange(0, maximum);
-                gauge->setValue(std::clamp(position, 0, maximum));
-            }
-        });
-    }
-    ~GaugeFollowsTransfer() { vr52lq::SetListProgress({}); }
-    GaugeFollowsTransfer(const GaugeFollowsTransfer&) = delete;
-    GaugeFollowsTransfer& operator=(const GaugeFollowsTransfer&) = delete;
-};
 
 // The list actions share their open failure and the hourglass.
 console::Action ListAction(std::function<console::Outcome(uint8_t& err)> operation, std::function<void()> onDone = {})
@@ -79,7 +57,7 @@ public:
 
 private:
     ListTab& tab_;
-    GaugeFollowsTransfer gauge_;
+    console::GaugeFollowsTransfer gauge_;
 };
 
 void ListTab::CancelTransfer()
