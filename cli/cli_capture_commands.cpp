@@ -2,6 +2,7 @@
 // answering each frame in the confirming protocol, until K frames or Ctrl+C.
 #include <optional>
 
+#include "cli_capture_record.h"
 #include "cli_command.h"
 #include "cli_trace.h"
 #include "link/serial_link.h"
@@ -14,7 +15,7 @@
 
 namespace vr52lq::cli {
 namespace {
-const char* const kCaptureUsage = "--protocol 0|1|2 [--frames K] [--answer ack|relay|beep]";
+const char* const kCaptureUsage = "--protocol 0|1|2 [--frames K] [--answer ack|relay|beep] [--summary] [--csv ARQUIVO]";
 
 enum class Answer { Acknowledge, Relay, Beep };
 
@@ -68,12 +69,16 @@ void confirm(Answer answer)
     }
 }
 
-int capture(const std::vector<std::string>& args)
+int capture(std::vector<std::string> args)
 {
+    const auto recordOptions = TakeCaptureRecordOptions(args);
     const auto parsed = parseCapture(args);
-    if (!parsed)
+    if (!parsed || !recordOptions)
         return UsageFailure("capture", kCaptureUsage);
     const auto protocol = static_cast<uint8_t>(parsed->protocol);
+    CaptureRecord record(*recordOptions);
+    if (!record.Open())
+        return kFailed;
     BaudRate = protocol == 0 ? 9600 : 19200;
     if (!OpenSelectedPort()) {
         BaudRate = 19200;
@@ -85,24 +90,31 @@ int capture(const std::vector<std::string>& args)
     TraceCaptureProtocol(protocol);
     PrintLine(SpeedLine(BaudRate));
     PrintLine(msg::kCapturing);
+    record.Start(protocol);
+    bool recorded = true;
     int captured = 0;
     // Ctrl+C ends the loop after the read under way (at most the first-byte
     // limit on a silent line); a device that went away ends it at once.
-    while (!StopOnInterrupt::Requested() && !PortHungUp() && (parsed->frames == 0 || captured < parsed->frames)) {
+    while (recorded && !StopOnInterrupt::Requested() && !PortHungUp() &&
+           (parsed->frames == 0 || captured < parsed->frames)) {
         std::string frame, tag;
         int32_t value = 0;
         uint8_t err = 0;
-        if (!ReadCapturedTag(protocol, frame, tag, value, err))
-            continue;
-        ++captured;
-        PrintLine(CaptureLine(frame, tag, value));
-        if (protocol == 2)
+        const bool read = ReadCapturedTag(protocol, frame, tag, value, err);
+        if (read) {
+            ++captured;
+            PrintLine(CaptureLine(frame, tag, value));
+        }
+        recorded = record.Took(read, frame, value);
+        if (read && recorded && protocol == 2)
             confirm(parsed->answer);
     }
+    const uint64_t discarded = TakeDiscardedInput();
     ClosePortIfOpen();
     BaudRate = 19200;
     PrintLine(msg::kCaptureEnded);
-    return PortHungUp() ? kFailed : kOk;
+    record.Finish(discarded);
+    return PortHungUp() || !recorded ? kFailed : kOk;
 }
 } // namespace
 
