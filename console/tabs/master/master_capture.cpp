@@ -3,6 +3,7 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include "capture_summary_panel.h"
 #include "exchange/frame_exchange.h"
 #include "link/serial_link.h"
 #include "master_captions.h"
@@ -31,7 +32,7 @@ MasterTab::MasterTab(QWidget* sheet, MasterControls& controls, WindowServices& w
                      QTimer* timer1)
     : c_(controls)
 {
-    BuildLayout(sheet);
+    BuildLayout(sheet, window);
     capture_ = std::make_unique<console::Loop>(
         window,
         console::LoopSettings{
@@ -68,6 +69,7 @@ void MasterTab::Started()
     WindowServices::AddLine(c_.Memo2, vr52lq::SpeedLine(vr52lq::BaudRate));
     WindowServices::AddLine(c_.Memo2, msg::kCapturing);
     console::MonitorCaptureProtocol(SelectedProtocol());
+    c_.pnRESUMO->CaptureStarted();
 }
 
 void MasterTab::Ended()
@@ -75,6 +77,7 @@ void MasterTab::Ended()
     vr52lq::BaudRate = kNormalBaud;
     c_.Panel3->setEnabled(true);
     WindowServices::AddLine(c_.Memo2, msg::kCaptureEnded);
+    c_.pnRESUMO->CaptureEnded();
 }
 
 uint8_t MasterTab::SelectedProtocol() const
@@ -105,7 +108,9 @@ void MasterTab::CaptureOnce()
     do {
         std::string frame, tag;
         int32_t value = 0;
-        if (vr52lq::ReadCapturedTag(protocol, frame, tag, value, vr52lq::byERR)) {
+        const bool captured = vr52lq::ReadCapturedTag(protocol, frame, tag, value, vr52lq::byERR);
+        c_.pnRESUMO->Took(captured, protocol, frame, value);
+        if (captured) {
             WindowServices::AddLine(c_.Memo2, vr52lq::CaptureLine(frame, tag, value));
             WindowServices::ProcessMessages();
             if (protocol == kConfirmingProtocol)
@@ -120,6 +125,8 @@ void MasterTab::CaptureOnce()
 
 void MasterTab::ReportDiscardedInput()
 {
-    if (const uint64_t discarded = vr52lq::TakeDiscardedInput())
+    if (const uint64_t discarded = vr52lq::TakeDiscardedInput()) {
         WindowServices::AddLine(c_.Memo2, vr52lq::DiscardedInputText(discarded));
+        c_.pnRESUMO->Discarded(discarded);
+    }
 }
