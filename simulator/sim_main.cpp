@@ -8,6 +8,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "fault_names.h"
 #include "simulated_reader.h"
@@ -18,15 +19,17 @@ struct Settings {
     vr52sim::Options options;
     vr52sim::Fault fault = vr52sim::Fault::None;
     int masterProtocol = -1;
-    std::string tag;
-    int intervalMs = 1000;
+    std::vector<vr52sim::MasterTag> tags;
+    int intervalMs = 1000; // for the tags given no interval of their own
+    std::vector<bool> ownInterval;
     std::optional<int> refusedSetting;
 };
 
 void Usage(std::ostream& out)
 {
     out << "usage: vr52lq-sim [--link PATH] [--head HH] [--paced] [--baud N] [--fault NAME]\n"
-           "                  [--master PROTOCOL] [--tag TEXT] [--interval MS] [--refuse-setting N]\n"
+           "                  [--master PROTOCOL] [--tag TEXT [--interval MS] [--count N]]...\n"
+           "                  [--refuse-setting N]\n"
            "  --link PATH      place a symbolic link to the device at PATH\n"
            "  --head HH        head address in hexadecimal (default 80)\n"
            "  --paced          send bytes at the line speed\n"
@@ -35,8 +38,13 @@ void Usage(std::ostream& out)
         << vr52sim::FaultNames()
         << "\n"
            "  --master P       send tag frames by itself in protocol P (0, 1 or 2)\n"
-           "  --tag TEXT       the ten tag characters (read with \"B\" and sent in master mode)\n"
-           "  --interval MS    time between master frames (default 1000)\n"
+           "  --tag TEXT       the ten tag characters (read with \"B\" and sent in master mode);\n"
+           "                   given more than once, master mode sends every tag in turn and\n"
+           "                   \"B\" reads the first\n"
+           "  --interval MS    time between master frames of the --tag before it, or of every\n"
+           "                   tag when given before any --tag (default 1000)\n"
+           "  --count N        master frames of the --tag before it, then that tag is gone\n"
+           "                   (default: until stopped)\n"
            "  --refuse-setting N  answer \"NO\" to every write of reader parameter N (0 to 255),\n"
            "                   or of the 24 V supply delay with 24v\n";
 }
@@ -97,9 +105,20 @@ Settings Parse(int argc, char** argv)
         } else if (arg == "--master") {
             s.masterProtocol = InRange(Number(value(), 10, arg), 0, 2, arg);
         } else if (arg == "--tag") {
-            s.tag = value();
+            s.tags.push_back({value(), {}, 0});
+            s.ownInterval.push_back(false);
         } else if (arg == "--interval") {
-            s.intervalMs = Number(value(), 10, arg);
+            const int interval = Number(value(), 10, arg);
+            if (s.tags.empty()) {
+                s.intervalMs = interval;
+            } else {
+                s.tags.back().interval = std::chrono::milliseconds(interval);
+                s.ownInterval.back() = true;
+            }
+        } else if (arg == "--count") {
+            if (s.tags.empty())
+                Refuse("--count belongs to the --tag before it");
+            s.tags.back().count = InRange(Number(value(), 10, arg), 1, 1'000'000'000, arg);
         } else if (arg == "--refuse-setting") {
             const std::string setting = value();
             s.refusedSetting =
@@ -108,6 +127,9 @@ Settings Parse(int argc, char** argv)
             Refuse("unknown option: " + arg);
         }
     }
+    for (std::size_t i = 0; i < s.tags.size(); ++i)
+        if (!s.ownInterval[i])
+            s.tags[i].interval = std::chrono::milliseconds(s.intervalMs);
     return s;
 }
 
@@ -135,11 +157,12 @@ int main(int argc, char** argv)
         vr52sim::SimulatedReader reader(settings.options);
         reader.SetFault(settings.fault);
         reader.RefuseSettingWrite(settings.refusedSetting);
-        if (!settings.tag.empty())
-            reader.setTag(settings.tag);
-        if (settings.masterProtocol >= 0)
-            reader.StartMaster(settings.masterProtocol, settings.tag.empty() ? "0000000000" : settings.tag,
-                settings.intervalMs);
+        if (!settings.tags.empty())
+            reader.setTag(settings.tags.front().text);
+        if (settings.masterProtocol >= 0 && settings.tags.empty())
+            reader.StartMaster(settings.masterProtocol, "0000000000", settings.intervalMs);
+        else if (settings.masterProtocol >= 0)
+            reader.StartMaster(settings.masterProtocol, settings.tags);
         std::cout << reader.DevicePath() << std::endl;
         WaitForStopSignal(stops);
     } catch (const std::exception& e) {
