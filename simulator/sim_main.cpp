@@ -21,27 +21,46 @@ struct Settings {
     int intervalMs = 1000;
 };
 
+#ifndef VR52LQ_VERSION
+#define VR52LQ_VERSION "desenvolvimento"
+#endif
+
 void Usage(std::ostream& out)
 {
-    out << "usage: vr52lq-sim [--link PATH] [--head HH] [--paced] [--baud N] [--fault NAME]\n"
-           "                  [--master PROTOCOL] [--tag TEXT] [--interval MS]\n"
-           "  --link PATH      place a symbolic link to the device at PATH\n"
-           "  --head HH        head address in hexadecimal (default 80)\n"
-           "  --paced          send bytes at the line speed\n"
-           "  --baud N         line speed for --paced (default 19200)\n"
-           "  --fault NAME     misbehave on every reply: "
-        << vr52sim::FaultNames()
-        << "\n"
-           "  --master P       send tag frames by itself in protocol P (0, 1 or 2)\n"
-           "  --tag TEXT       the ten tag characters (read with \"B\" and sent in master mode)\n"
-           "  --interval MS    time between master frames (default 1000)\n";
+    out << "Uso: vr52lq-sim [OPÇÕES]\n"
+           "\n"
+           "Um leitor VR52LQ simulado num pseudo-terminal, para usar o terminal sem o\n"
+           "aparelho. Escreve o caminho do dispositivo na primeira linha e responde como um\n"
+           "leitor até Ctrl+C (SIGINT) ou SIGTERM.\n"
+           "\n"
+           "Opções:\n"
+           "  --link CAMINHO   cria em CAMINHO um link simbólico para o dispositivo (apagado\n"
+           "                   ao terminar)\n"
+           "  --tag TEXTO      os dez caracteres do tag diante do leitor, lido com \"B\"\n"
+           "                   (read-tag) e enviado no modo master; sem --tag não há tag e\n"
+           "                   a leitura fica sem resposta, como num leitor real\n"
+           "  --head HH        endereço da cabeça em hexadecimal (padrão 80; o terminal fala\n"
+           "                   com qualquer cabeça pelo endereço genérico AA)\n"
+           "  --paced          envia os bytes na velocidade da linha\n"
+           "  --baud N         velocidade da linha para --paced, em bit/s (padrão 19200)\n"
+           "  --master P       envia quadros de tag por conta própria no protocolo P:\n"
+           "                   0 Padrão, 1 VR52LQ, 2 VR52LQ com confirmação\n"
+           "  --interval MS    tempo entre os quadros do modo master (padrão 1000)\n"
+           "  --fault NOME     erra em toda resposta, do modo escolhido:\n"
+        << vr52sim::FaultList("    ")
+        << "  --help, -h       mostra esta ajuda e termina\n"
+           "  --version        mostra a versão e termina\n"
+           "\n"
+           "Exemplo: vr52lq-sim --tag 0123456789 --link /tmp/vr52lq-com1\n"
+           "e, em outro terminal, vr52lq-cli --device /tmp/vr52lq-com1 read-tag.\n"
+           "Mais em vr52lq-sim(1).\n";
 }
 
+// A mistake in the arguments: one line naming it, as vr52lq-cli does.
 [[noreturn]] void Refuse(const std::string& why)
 {
-    std::cerr << "vr52lq-sim: " << why << "\n";
-    Usage(std::cerr);
-    std::exit(2);
+    std::cerr << "vr52lq-sim: " << why << " (veja --help)\n";
+    std::exit(64);
 }
 
 int Number(const std::string& text, int base, const std::string& option)
@@ -53,13 +72,13 @@ int Number(const std::string& text, int base, const std::string& option)
             return value;
     } catch (const std::exception&) {
     }
-    Refuse("bad value for " + option + ": " + text);
+    Refuse("valor inválido para " + option + ": " + text);
 }
 
 int InRange(int value, int low, int high, const std::string& option)
 {
     if (value < low || value > high)
-        Refuse(option + " takes " + std::to_string(low) + " to " + std::to_string(high));
+        Refuse(option + " aceita de " + std::to_string(low) + " a " + std::to_string(high));
     return value;
 }
 
@@ -70,11 +89,14 @@ Settings Parse(int argc, char** argv)
         const std::string arg = argv[i];
         const auto value = [&]() -> std::string {
             if (i + 1 >= argc)
-                Refuse(arg + " needs a value");
+                Refuse("falta o valor de " + arg);
             return argv[++i];
         };
         if (arg == "--help" || arg == "-h") {
             Usage(std::cout);
+            std::exit(0);
+        } else if (arg == "--version") {
+            std::cout << "vr52lq-sim " VR52LQ_VERSION "\n";
             std::exit(0);
         } else if (arg == "--paced") {
             s.options.paced = true;
@@ -83,21 +105,21 @@ Settings Parse(int argc, char** argv)
         } else if (arg == "--head") {
             s.options.headAddress = static_cast<uint8_t>(InRange(Number(value(), 16, arg), 0, 0xFF, arg));
         } else if (arg == "--baud") {
-            s.options.baud = Number(value(), 10, arg);
+            s.options.baud = InRange(Number(value(), 10, arg), 50, 4000000, arg);
         } else if (arg == "--fault") {
             const std::string name = value();
             const auto fault = vr52sim::FaultFromName(name);
             if (!fault)
-                Refuse("unknown fault: " + name);
+                Refuse("modo de erro desconhecido: " + name);
             s.fault = *fault;
         } else if (arg == "--master") {
             s.masterProtocol = InRange(Number(value(), 10, arg), 0, 2, arg);
         } else if (arg == "--tag") {
             s.tag = value();
         } else if (arg == "--interval") {
-            s.intervalMs = Number(value(), 10, arg);
+            s.intervalMs = InRange(Number(value(), 10, arg), 1, 3600000, arg);
         } else {
-            Refuse("unknown option: " + arg);
+            Refuse("opção desconhecida: " + arg);
         }
     }
     return s;
