@@ -139,7 +139,7 @@ void FrameMonitorPanelTest::opensWhereItWasLeft()
     const QRect later(10, 300, 700, 250);
     panel().setGeometry(later);
     f_.tearDown(); // the program ends with the monitor open
-    f_.setUp();
+    init();
     QTest::keyClick(&form(), Qt::Key_F12);
     QCOMPARE(panel().geometry(), later);
 }
