@@ -4,6 +4,7 @@
 // had to discard included.
 #include <optional>
 
+#include "cli_capture_record.h"
 #include "cli_command.h"
 #include "link/serial_link.h"
 #include "operations/capture_session.h"
@@ -12,7 +13,7 @@
 
 namespace vr52lq::cli {
 namespace {
-const char* const kCaptureUsage = "--protocol 0|1|2 [--frames K] [--answer ack|relay|beep]";
+const char* const kCaptureUsage = "--protocol 0|1|2 [--frames K] [--answer ack|relay|beep] [--summary] [--csv ARQUIVO]";
 
 struct CaptureArgs {
     int protocol = -1;
@@ -53,12 +54,16 @@ std::optional<CaptureArgs> parseCapture(const std::vector<std::string>& args)
     return valid ? std::optional(parsed) : std::nullopt;
 }
 
-int capture(const std::vector<std::string>& args)
+int capture(std::vector<std::string> args)
 {
+    const auto recordOptions = TakeCaptureRecordOptions(args);
     const auto parsed = parseCapture(args);
-    if (!parsed)
+    if (!parsed || !recordOptions)
         return UsageFailure("capture", kCaptureUsage);
     const CaptureSession session(static_cast<uint8_t>(parsed->protocol));
+    CaptureRecord record(*recordOptions);
+    if (!record.Open())
+        return kFailed;
     session.SetBaudRate();
     if (!OpenSelectedPort()) {
         CaptureSession::RestoreBaudRate();
@@ -67,20 +72,31 @@ int capture(const std::vector<std::string>& args)
     StopOnInterrupt interrupts;
     for (const std::string& line : session.StartLines())
         PrintLine(line);
+    record.Start(session.Protocol());
+    bool recorded = true;
+    uint64_t discarded = 0;
+    const CaptureObserver observer{
+        .read = [&](bool whole, const std::string& frame,
+                    int32_t value) { recorded = record.Took(whole, frame, value) && recorded; },
+        .discarded = [&](uint64_t bytes) { discarded += bytes; },
+    };
     int captured = 0;
     uint8_t err = 0;
     // Ctrl+C ends the loop after the read under way (at most the first-byte
-    // limit on a silent line); a device that went away, or an output that
-    // takes no more lines (no tag is confirmed that nobody sees), at once.
-    while (!StopOnInterrupt::Requested() && !PortHungUp() && !OutputFailed() &&
+    // limit on a silent line); a device that went away, an output that takes
+    // no more lines or a CSV file that takes no more (no tag is confirmed that
+    // nobody sees), at once.
+    const auto lost = [&] { return OutputFailed() || !recorded; };
+    while (!StopOnInterrupt::Requested() && !PortHungUp() && !lost() &&
            (parsed->frames == 0 || captured < parsed->frames)) {
         const int limit = parsed->frames == 0 ? 0 : parsed->frames - captured;
-        captured += session.ReadFrames(parsed->answer, limit, PrintLine, err, OutputFailed);
+        captured += session.ReadFrames(parsed->answer, limit, PrintLine, err, lost, observer);
     }
     ClosePortIfOpen();
     CaptureSession::RestoreBaudRate();
     PrintLine(CaptureSession::EndLine());
-    return PortHungUp() ? kFailed : kOk;
+    record.Finish(discarded);
+    return PortHungUp() || !recorded ? kFailed : kOk;
 }
 } // namespace
 

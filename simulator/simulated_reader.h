@@ -65,6 +65,14 @@ struct ActiveTagState {
     bool answerStoredId = false; // a factory-ID write's answer names what was stored, not what was asked
 };
 
+// One tag before the reader in master mode: read every `interval`, `count`
+// times (0: until master mode stops).
+struct MasterTag {
+    std::string text; // the ten tag characters
+    std::chrono::milliseconds interval{1000};
+    int count = 0;
+};
+
 class SimulatedReader {
 public:
     explicit SimulatedReader(Options options = {});
@@ -113,8 +121,12 @@ public:
     // carrying `tagText`, one every `intervalMs`; in protocol 2 each frame
     // waits for the terminal's "I", "C" or "H" before the next.
     void StartMaster(int protocol, std::string tagText, int intervalMs, int count = 0);
+    // Several tags in turn, each at its own interval; master mode runs while
+    // any of them has frames left.
+    void StartMaster(int protocol, std::vector<MasterTag> tags);
     void StopMaster();
     int framesSent() const;   // master frames whose last byte has left
+    int framesOf(const std::string& tagText) const; // master frames of that tag put on the line
     // Waits until at least n master frames have gone out; false on timeout.
     bool WaitForFramesSent(int n, std::chrono::milliseconds timeout) const;
     // Bytes sent by themselves on the line (noise, a hand-made frame).

@@ -4,6 +4,7 @@
 #include <QTextStream>
 
 #include "dialog_language.h"
+#include "program_arguments.h"
 #include "tform1.h"
 
 namespace {
@@ -17,7 +18,7 @@ int SaveTabs(TForm1& form, const QString& directory, const QString& suffix)
         QApplication::processEvents();
         const QString file = QDir(directory).filePath(QStringLiteral("tab%1%2.png").arg(i + 1).arg(suffix));
         if (!form.grab().save(file)) {
-            QTextStream(stderr) << "cannot write " << file << '\n';
+            QTextStream(stderr) << QString::fromUtf8("vr52lq: não foi possível gravar ") << file << '\n';
             return 1;
         }
     }
@@ -26,8 +27,10 @@ int SaveTabs(TForm1& form, const QString& directory, const QString& suffix)
 
 int SaveScreenshots(TForm1& form, const QString& directory)
 {
-    if (!QDir().mkpath(directory))
+    if (!QDir().mkpath(directory)) {
+        QTextStream(stderr) << QString::fromUtf8("vr52lq: não foi possível criar a pasta ") << directory << '\n';
         return 1;
+    }
     form.show();
     if (SaveTabs(form, directory, QString()) != 0)
         return 1;
@@ -38,6 +41,9 @@ int SaveScreenshots(TForm1& form, const QString& directory)
 
 int main(int argc, char** argv)
 {
+    // Before QApplication, which needs a display.
+    if (const auto answered = console::AnswerBeforeWindow(argc, argv))
+        return *answered;
     QApplication application(argc, argv);
     // Before the first widget: standard buttons take their text when built.
     console::LoadQtPortuguese();
@@ -46,13 +52,8 @@ int main(int argc, char** argv)
 
     const QStringList arguments = QApplication::arguments();
     const qsizetype option = arguments.indexOf(QStringLiteral("--screenshot"));
-    if (option >= 0) {
-        if (option + 1 >= arguments.size()) {
-            QTextStream(stderr) << "usage: " << arguments[0] << " [--screenshot DIR]\n";
-            return 2;
-        }
+    if (option >= 0 && option + 1 < arguments.size())
         return SaveScreenshots(Form1, arguments[option + 1]);
-    }
     Form1.show();
     return application.exec();
 }

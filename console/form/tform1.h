@@ -44,7 +44,9 @@ class WindowServices;
 //     Button34 "Start Slave": polling loop on Timer4 (slave_polling.cpp)
 //   TabSheet2 "Modo Master"      tabs/master/         MasterControls
 //     btCAP "Iniciar Captura": capture loop on Timer1 (master_capture.cpp);
-//     rbPROT1..3 -> rbPROT1Click (master_layout.cpp)
+//     rbPROT1..3 -> rbPROT1Click (master_layout.cpp); pnRESUMO beneath
+//     Memo2: tags seen, rates, chart, "Limpar", "Exportar CSV"
+//     (capture_summary_panel.cpp)
 //   TabSheet3 "Configurações"    tabs/config/         ConfigControls
 //     cbSER -> cbSERChange, cbCAB -> cbCABChange (config_tab.cpp);
 //     "Perfil do leitor": btPSAL, btPAPL, btPCMP (profile_group.cpp)

@@ -42,13 +42,16 @@ std::vector<std::string> CaptureSession::StartLines() const
 // Frames queued behind the first are taken at once, each exactly as the
 // first, so that a caller keeps up with a reader that sends back to back.
 int CaptureSession::ReadFrames(CaptureAnswer answer, int limit, const ShowLine& show, uint8_t& err,
-                               const LinesLost& lost) const
+                               const LinesLost& lost, const CaptureObserver& observer) const
 {
     int captured = 0;
     do {
         Win1252Text frame, tag;
         int32_t value = 0;
-        if (ReadCapturedTag(protocol_, frame, tag, value, err)) {
+        const bool whole = ReadCapturedTag(protocol_, frame, tag, value, err);
+        if (observer.read)
+            observer.read(whole, frame, value);
+        if (whole) {
             ++captured;
             show(CaptureLine(frame, tag, value));
             if (lost && lost())
@@ -58,8 +61,11 @@ int CaptureSession::ReadFrames(CaptureAnswer answer, int limit, const ShowLine& 
         }
     } while ((limit == 0 || captured < limit) && !PortHungUp() &&
              InputQueueCount() >= CapturedFrameLength(protocol_));
-    if (const uint64_t discarded = TakeDiscardedInput())
+    if (const uint64_t discarded = TakeDiscardedInput()) {
         show(DiscardedInputText(discarded));
+        if (observer.discarded)
+            observer.discarded(discarded);
+    }
     return captured;
 }
 

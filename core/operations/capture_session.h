@@ -26,6 +26,13 @@ using ShowLine = std::function<void(const std::string& utf8)>;
 // Tells whether the lines shown so far went nowhere (the tool's output failed).
 using LinesLost = std::function<bool()>;
 
+// Hears every read, whole or not (the capture summary counts bad frames
+// apart), and the bytes the link had to discard; either may be empty.
+struct CaptureObserver {
+    std::function<void(bool whole, const std::string& frame, int32_t value)> read;
+    std::function<void(uint64_t bytes)> discarded;
+};
+
 class CaptureSession {
 public:
     explicit CaptureSession(uint8_t protocol) : protocol_(protocol) {}
@@ -55,7 +62,7 @@ public:
     // `lost` says the frame's line reached nobody: no tag is confirmed to the
     // reader that nobody saw.
     int ReadFrames(CaptureAnswer answer, int limit, const ShowLine& show, uint8_t& err,
-                   const LinesLost& lost = {}) const;
+                   const LinesLost& lost = {}, const CaptureObserver& observer = {}) const;
 
     // "Captura finalizada!"
     static std::string EndLine();

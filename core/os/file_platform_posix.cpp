@@ -182,6 +182,32 @@ std::optional<std::string> ReplaceFileWhole(const std::string& path, std::string
     return std::nullopt;
 }
 
+namespace {
+class PosixGrowingFile : public GrowingFile {
+public:
+    explicit PosixGrowingFile(int fd) : fd_(fd) {}
+    std::optional<std::string> Append(std::string_view bytes) override
+    {
+        if (writeAll(fd_.get(), bytes))
+            return std::nullopt;
+        return reasonFor(errno);
+    }
+
+private:
+    Descriptor fd_;
+};
+} // namespace
+
+std::unique_ptr<GrowingFile> CreateGrowingFile(const std::string& path, std::string& reason)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        reason = reasonFor(errno);
+        return nullptr;
+    }
+    return std::make_unique<PosixGrowingFile>(fd);
+}
+
 std::optional<std::string> ProbeFolderWritable(const std::string& folder)
 {
     std::string probe;

@@ -219,6 +219,34 @@ std::string FolderOf(const std::string& path)
     return folder;
 }
 
+namespace {
+class Win32GrowingFile : public GrowingFile {
+public:
+    explicit Win32GrowingFile(HANDLE handle) : file_(handle) {}
+    std::optional<std::string> Append(std::string_view bytes) override
+    {
+        if (writeAll(file_.get(), bytes))
+            return std::nullopt;
+        return lastErrorText();
+    }
+
+private:
+    FileHandle file_;
+};
+} // namespace
+
+// Others may read it while it grows (a spreadsheet, a follower), not write it.
+std::unique_ptr<GrowingFile> CreateGrowingFile(const std::string& path, std::string& reason)
+{
+    const HANDLE handle = ::CreateFileW(Utf8ToWide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                        CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        reason = lastErrorText();
+        return nullptr;
+    }
+    return std::make_unique<Win32GrowingFile>(handle);
+}
+
 std::string UserFolder()
 {
     if (const wchar_t* profile = ::_wgetenv(L"USERPROFILE"); profile != nullptr && *profile != L'\0')

@@ -19,6 +19,10 @@ std::string Win1252ToUtf8(std::string_view bytes);
 // valid UTF-8; `out` is then left empty.
 bool Utf8ToWin1252(std::string_view utf8, Win1252Text& out);
 
+// For files a person reads (a spreadsheet export): a character with no
+// Windows-1252 form, or a byte that is not valid UTF-8, becomes "?".
+std::string Utf8ToWin1252OrQuestionMarks(std::string_view utf8);
+
 // Appends code point `cp` (below U+10000) as UTF-8.
 void AppendUtf8(std::string& out, char32_t cp);
 

@@ -15,6 +15,7 @@
 #include "form_fixture.h"
 #include "link/trace.h"
 #include "monitor/frame_monitor_panel.h"
+#include "monitor/monitor_place.h"
 #include "monitor/frame_table_model.h"
 #include "text/messages.h"
 
@@ -38,6 +39,12 @@ class FrameMonitorPanelTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The monitor's remembered place goes to a settings folder of the test's own.
+    void initTestCase()
+    {
+        QVERIFY(config_.isValid());
+        qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
+    }
     void init()
     {
         f_.setUp();
@@ -47,6 +54,7 @@ private slots:
     void cleanup() { f_.tearDown(); }
 
     void f12ShowsAndHidesIt();
+    void opensWhereItWasLeft();
     void beepShowsRequestAndReplyDecoded();
     void failedReadIsMarked();
     void captureIsCutByTheChosenProtocol();
@@ -64,6 +72,7 @@ private:
     void uploadList(const QString& folder);
     void click(const char* button) { form().findChild<QPushButton*>(button)->click(); }
     FormFixture f_;
+    QTemporaryDir config_;
 };
 
 int FrameMonitorPanelTest::rowWhere(int column, const QString& text)
@@ -110,6 +119,28 @@ void FrameMonitorPanelTest::f12ShowsAndHidesIt()
     QVERIFY(panel().isVisible());
     panel().btOCULTA->click();
     QVERIFY(panel().isHidden());
+}
+
+// Moved and resized by the technician, it opens there again, in this run and
+// in the next.
+void FrameMonitorPanelTest::opensWhereItWasLeft()
+{
+    QFile::remove(console::WindowPlacesFile());
+    QTest::keyClick(&form(), Qt::Key_F12);
+    QVERIFY(panel().isVisible());
+    const QRect left(40, 260, 600, 220);
+    panel().setGeometry(left);
+    QTest::keyClick(&form(), Qt::Key_F12);
+    QVERIFY(panel().isHidden());
+    QTest::keyClick(&form(), Qt::Key_F12);
+    QCOMPARE(panel().geometry(), left);
+
+    const QRect later(10, 300, 700, 250);
+    panel().setGeometry(later);
+    f_.tearDown(); // the program ends with the monitor open
+    init();
+    QTest::keyClick(&form(), Qt::Key_F12);
+    QCOMPARE(panel().geometry(), later);
 }
 
 void FrameMonitorPanelTest::beepShowsRequestAndReplyDecoded()

@@ -3,6 +3,7 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include "capture_summary_panel.h"
 #include "exchange/frame_exchange.h"
 #include "master_captions.h"
 #include "master_tab.h"
@@ -22,7 +23,7 @@ MasterTab::MasterTab(QWidget* sheet, MasterControls& controls, WindowServices& w
                      QTimer* timer1, TShape* activity)
     : c_(controls), activity_(activity)
 {
-    BuildLayout(sheet);
+    BuildLayout(sheet, window);
     capture_ = std::make_unique<console::Loop>(
         window,
         console::LoopSettings{
@@ -58,6 +59,7 @@ void MasterTab::Started()
     c_.Panel3->setEnabled(false);
     for (const std::string& line : vr52lq::CaptureSession(SelectedProtocol()).StartLines())
         WindowServices::AddLine(c_.Memo2, line);
+    c_.pnRESUMO->CaptureStarted();
 }
 
 void MasterTab::Ended()
@@ -65,6 +67,7 @@ void MasterTab::Ended()
     vr52lq::CaptureSession::RestoreBaudRate();
     c_.Panel3->setEnabled(true);
     WindowServices::AddLine(c_.Memo2, vr52lq::CaptureSession::EndLine());
+    c_.pnRESUMO->CaptureEnded();
 }
 
 uint8_t MasterTab::SelectedProtocol() const
@@ -89,13 +92,18 @@ void MasterTab::CaptureOnce()
 {
     activity_->setVisible(true);
     WindowServices::ProcessMessages();
-    vr52lq::CaptureSession(SelectedProtocol())
-        .ReadFrames(SelectedAnswer(), 0,
-                    [this](const std::string& line) {
-                        WindowServices::AddLine(c_.Memo2, line);
-                        WindowServices::ProcessMessages();
-                    },
-                    vr52lq::byERR);
+    const uint8_t protocol = SelectedProtocol();
+    CaptureSummaryPanel* summary = c_.pnRESUMO;
+    vr52lq::CaptureSession(protocol).ReadFrames(
+        SelectedAnswer(), 0,
+        [this](const std::string& line) {
+            WindowServices::AddLine(c_.Memo2, line);
+            WindowServices::ProcessMessages();
+        },
+        vr52lq::byERR, {},
+        {.read = [summary, protocol](bool whole, const std::string& frame,
+                                     int32_t value) { summary->Took(whole, protocol, frame, value); },
+         .discarded = [summary](uint64_t bytes) { summary->Discarded(bytes); }});
     activity_->setVisible(false);
     WindowServices::ProcessMessages();
 }

@@ -32,7 +32,7 @@ public:
     void Abandon() { capture_->Abandon(); }
 
 private:
-    void BuildLayout(QWidget* sheet);
+    void BuildLayout(QWidget* sheet, console::WindowServices& window);
     void CaptureOnce();
     void Started();
     void Ended();
