@@ -29,6 +29,15 @@ protected:
         CliFixture::TearDown();
     }
 
+    // 600 records paced at the line's speed: a download of some 45 s.
+    void fullListOnAPacedReader()
+    {
+        sim().SetPaced(true);
+        sim().setMemory(0xB000, std::vector<uint8_t>(600 * 16, 'A'));
+        sim().setParameter(9, {0xB0, 0x00});
+        sim().setParameter(11, {0x02, 0x58});
+    }
+
     std::string goneLine() const { return "O dispositivo " + path_ + " deixou de responder (desconectado ou fechado).\n"; }
 
     std::string path_;
@@ -74,10 +83,7 @@ TEST_F(CliReliability, PageTestPrintsItsCountersOnCtrlC)
 
 TEST_F(CliReliability, ADownloadEndsWhenTheReaderGoesAwayAndKeepsWhatCame)
 {
-    sim().SetPaced(true);
-    sim().setMemory(0xB000, std::vector<uint8_t>(600 * 16, 'A'));
-    sim().setParameter(9, {0xB0, 0x00});
-    sim().setParameter(11, {0x02, 0x58});
+    fullListOnAPacedReader();
     const std::string file = folder_.path("down.txt");
     CliProcess process(command({"download-list", file}));
     ReaderKiller killer(sim_, ReaderKiller::AfterRequests(5));
@@ -90,10 +96,7 @@ TEST_F(CliReliability, ADownloadEndsWhenTheReaderGoesAwayAndKeepsWhatCame)
 
 TEST_F(CliReliability, ADownloadStopsCleanlyOnCtrlCAndKeepsWhatCame)
 {
-    sim().SetPaced(true);
-    sim().setMemory(0xB000, std::vector<uint8_t>(600 * 16, 'A'));
-    sim().setParameter(9, {0xB0, 0x00});
-    sim().setParameter(11, {0x02, 0x58});
+    fullListOnAPacedReader();
     const std::string file = folder_.path("down.txt");
     CliProcess process(command({"download-list", file}));
     ASSERT_TRUE(sim().WaitForRequests(4, std::chrono::seconds(30)));
