@@ -41,7 +41,13 @@ enum class Fault {
     LateTail,           // master mode: the frame's tail comes 6 s after its head
     BlockNotAcknowledged, // list block write answered "NO"
     ReplyFrameMissing,  // list block read: the fifth of eight frames is not sent
+    LateReply,          // the reply comes 7 s late, after the host has given up on it
+    DuplicateReply,     // the reply is sent twice, back to back
 };
+
+// RefuseSettingWrite's name for the delay of a 24 V supply, which has a
+// command of its own ("J") rather than a reader parameter number.
+inline constexpr int kSupplyDelaySetting = 256;
 
 struct Options {
     uint8_t headAddress = 0x80;
@@ -56,6 +62,7 @@ struct ActiveTagState {
     std::array<uint8_t, 4> userId{};
     bool answerErro = false;          // refuse every instruction with "ERRO"
     std::optional<std::array<uint8_t, 4>> storeOtherId; // a factory-ID write stores this instead
+    bool answerStoredId = false; // a factory-ID write's answer names what was stored, not what was asked
 };
 
 // One tag before the reader in master mode: read every `interval`, `count`
@@ -79,6 +86,10 @@ public:
     void SetPaced(bool paced, int baud = 19200);
     void InjectNext(Fault fault);
     void SetFault(Fault fault);   // Fault::None clears
+    // Every write of one setting (a reader parameter number, or
+    // kSupplyDelaySetting) is answered "NO" and leaves it as it was, until
+    // cleared with nullopt; the other settings are written as usual.
+    void RefuseSettingWrite(std::optional<int> setting);
 
     // What the terminal sent.
     std::vector<uint8_t> ReceivedBytes() const;          // every byte, in order

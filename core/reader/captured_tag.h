@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/win1252.h"
+
 namespace vr52lq {
 
 // Protocol numbers of master mode: 0 "Padrão" (14-byte frames), 1 "VR52LQ"
@@ -14,7 +16,7 @@ int CapturedFrameLength(uint8_t protocol);
 // the frame did not come within 5 s (what came stays queued). A device that
 // goes away ends the read at once with 10 or 11; PortHungUp() then says so
 // and every later call fails at once, so a caller's loop must stop on it.
-bool ReadCapturedTag(uint8_t protocol, std::string& frameText, std::string& tagText, int32_t& tagValue,
+bool ReadCapturedTag(uint8_t protocol, Win1252Text& frameText, Win1252Text& tagText, int32_t& tagValue,
                      uint8_t& err);
 
 // What the last ReadCapturedTag that failed met, for those who count what

@@ -25,7 +25,5 @@ struct MasterControls {
     QRadioButton* rbCONF1 = nullptr; // "Confirmação simples"
     QRadioButton* rbCONF2 = nullptr; // "Acionamento do relé"
     QRadioButton* rbCONF3 = nullptr; // "Acionamento do beep"
-    TShape* spA = nullptr;           // activity indicator, also lit by slave polling; in the
-                                     // tab bar (window/tform1.cpp), seen whichever tab is in front
     QPushButton* btCAP = nullptr;    // "Iniciar Captura" / "Finalizar Captura" -> btCAPClick (Timer1)
 };

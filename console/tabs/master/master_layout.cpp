@@ -98,3 +98,8 @@ void MasterTab::rbPROT1Click()
     for (QRadioButton* button : {c_.rbCONF1, c_.rbCONF2, c_.rbCONF3})
         button->setEnabled(answered);
 }
+
+std::vector<QWidget*> MasterTab::PortControls() const
+{
+    return {c_.btCAP};
+}
