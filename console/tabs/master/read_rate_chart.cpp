@@ -1,7 +1,7 @@
 #include "read_rate_chart.h"
 
 #include <QPainter>
-#include <QPainterPath>
+#include <QPolygonF>
 
 #include <algorithm>
 
@@ -18,21 +18,14 @@ uint32_t scaleTop(uint32_t highest)
                 return m * step;
 }
 
-QPainterPath lineOf(const std::vector<uint32_t>& values, const QRectF& area, uint32_t top)
+QPolygonF pointsOf(const std::vector<uint32_t>& values, const QRectF& area, uint32_t top)
 {
-    QPainterPath path;
-    if (values.empty())
-        return path;
+    QPolygonF points;
+    points.reserve(static_cast<qsizetype>(values.size()) + 2);
     const double step = values.size() > 1 ? area.width() / static_cast<double>(values.size() - 1) : 0;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        const QPointF point(area.left() + step * static_cast<double>(i),
-                            area.bottom() - area.height() * values[i] / top);
-        if (i == 0)
-            path.moveTo(point);
-        else
-            path.lineTo(point);
-    }
-    return path;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        points << QPointF(area.left() + step * static_cast<double>(i), area.bottom() - area.height() * values[i] / top);
+    return points;
 }
 } // namespace
 
@@ -64,7 +57,6 @@ void ReadRateChart::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Base));
-    painter.setRenderHint(QPainter::Antialiasing);
     const QFontMetrics metrics = fontMetrics();
     const int line = metrics.height();
 
@@ -90,23 +82,29 @@ void ReadRateChart::paintEvent(QPaintEvent*)
     painter.drawText(QRectF(area.left(), area.bottom() + 2, area.width(), line), Qt::AlignRight,
                      QStringLiteral("agora"));
 
-    // The total, filled beneath, and the selected tag over it.
-    QPainterPath total = lineOf(total_, area, top);
+    // The total, filled beneath, and the selected tag over it. Only the lines
+    // are smoothed: a smoothed fill costs a software-drawn window several
+    // milliseconds a repaint.
+    const QPolygonF total = pointsOf(total_, area, top);
     if (!total.isEmpty()) {
-        QPainterPath filled = total;
-        filled.lineTo(area.bottomRight());
-        filled.lineTo(area.bottomLeft());
-        filled.closeSubpath();
+        QPolygonF filled = total;
+        filled << area.bottomRight() << area.bottomLeft();
         QColor fill = kTotalColor;
         fill.setAlpha(50);
-        painter.fillPath(filled, fill);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fill);
+        painter.drawPolygon(filled);
+        painter.setBrush(Qt::NoBrush);
+        painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(kTotalColor, 1.5));
-        painter.drawPath(total);
+        painter.drawPolyline(total);
     }
     if (!tagName_.isEmpty()) {
+        painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(kTagColor, 2));
-        painter.drawPath(lineOf(tag_, area, top));
+        painter.drawPolyline(pointsOf(tag_, area, top));
     }
+    painter.setRenderHint(QPainter::Antialiasing, false);
 
     // Legend on the top line.
     painter.setPen(kTotalColor);
