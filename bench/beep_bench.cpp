@@ -14,12 +14,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "frame_exchange.h"
-#include "port_names.h"
-#include "reader_commands.h"
-#include "serial_link.h"
+#include "exchange/frame_exchange.h"
+#include "link/port_names.h"
+#include "link/serial_link.h"
+#include "link/trace.h"
+#include "reader/reader_commands.h"
 #include "simulated_reader.h"
-#include "trace.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;

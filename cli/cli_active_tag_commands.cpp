@@ -2,14 +2,14 @@
 #include <array>
 #include <optional>
 
-#include "active_tag.h"
 #include "cli_command.h"
-#include "decimal_text.h"
-#include "frame_exchange.h"
-#include "input_conversions.h"
-#include "messages.h"
-#include "report_lines.h"
-#include "tick_count.h"
+#include "exchange/frame_exchange.h"
+#include "link/tick_count.h"
+#include "operations/report_lines.h"
+#include "reader/active_tag.h"
+#include "text/decimal_text.h"
+#include "text/input_conversions.h"
+#include "text/messages.h"
 
 namespace vr52lq::cli {
 namespace {

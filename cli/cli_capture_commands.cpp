@@ -2,15 +2,15 @@
 // answering each frame in the confirming protocol, until K frames or Ctrl+C.
 #include <optional>
 
-#include "captured_tag.h"
 #include "cli_command.h"
 #include "cli_trace.h"
-#include "decimal_text.h"
-#include "messages.h"
-#include "reader_commands.h"
-#include "report_lines.h"
-#include "serial_link.h"
+#include "link/serial_link.h"
+#include "operations/report_lines.h"
+#include "reader/captured_tag.h"
+#include "reader/reader_commands.h"
 #include "stop_on_interrupt.h"
+#include "text/decimal_text.h"
+#include "text/messages.h"
 
 namespace vr52lq::cli {
 namespace {

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "cli_command.h"
-#include "report_lines.h"
-#include "serial_link.h"
+#include "link/serial_link.h"
+#include "operations/report_lines.h"
 
 namespace vr52lq::cli {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "serial_link.h"
+#include "link/serial_link.h"
+#include "link/tick_count.h"
 #include "stop_on_interrupt.h"
-#include "tick_count.h"
 
 namespace vr52lq::cli {
 

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "cli_command.h"
-#include "file_error.h"
-#include "messages.h"
+#include "files/file_error.h"
+#include "reader/tag_list_transfer.h"
 #include "stderr_terminal.h"
-#include "tag_list_transfer.h"
+#include "text/messages.h"
 
 namespace vr52lq::cli {
 namespace {

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "cli_command.h"
-#include "decimal_text.h"
-#include "frame_line.h"
-#include "frame_monitor.h"
-#include "report_lines.h"
-#include "serial_link.h"
+#include "link/serial_link.h"
+#include "monitor/frame_line.h"
+#include "monitor/frame_monitor.h"
+#include "operations/report_lines.h"
 #include "stop_on_interrupt.h"
+#include "text/decimal_text.h"
 
 namespace vr52lq::cli {
 namespace {

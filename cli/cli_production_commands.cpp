@@ -6,13 +6,13 @@
 #include "cli_command.h"
 #include "cli_interrupt.h"
 #include "cli_serial_record.h"
-#include "conversion_error.h"
-#include "decimal_text.h"
-#include "messages.h"
-#include "page_write_steps.h"
-#include "serial_link.h"
-#include "serial_numbering.h"
+#include "link/serial_link.h"
+#include "operations/page_write_steps.h"
+#include "operations/serial_numbering.h"
 #include "stop_on_interrupt.h"
+#include "text/conversion_error.h"
+#include "text/decimal_text.h"
+#include "text/messages.h"
 
 namespace vr52lq::cli {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "cli_command.h"
 #include "cli_serial_record.h"
-#include "decimal_text.h"
+#include "text/decimal_text.h"
 
 #if VR52LQ_HAVE_RECORD
 #include "production_record.h"

@@ -2,13 +2,13 @@
 #include <functional>
 
 #include "cli_command.h"
-#include "command_reports.h"
-#include "conversion_error.h"
-#include "decimal_text.h"
-#include "input_conversions.h"
-#include "messages.h"
-#include "reader_commands.h"
-#include "setting_reports.h"
+#include "operations/command_reports.h"
+#include "operations/setting_reports.h"
+#include "reader/reader_commands.h"
+#include "text/conversion_error.h"
+#include "text/decimal_text.h"
+#include "text/input_conversions.h"
+#include "text/messages.h"
 
 namespace vr52lq::cli {
 namespace {

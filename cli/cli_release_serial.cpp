@@ -5,8 +5,8 @@
 
 #include "cli_command.h"
 #include "cli_serial_record.h"
-#include "conversion_error.h"
-#include "decimal_text.h"
+#include "text/conversion_error.h"
+#include "text/decimal_text.h"
 
 #if VR52LQ_HAVE_RECORD
 #include "production_record.h"

@@ -1,7 +1,7 @@
 #include "cli_serial_record.h"
 
 #include "cli_command.h"
-#include "serial_numbering.h"
+#include "operations/serial_numbering.h"
 
 #if VR52LQ_HAVE_RECORD
 #include "record_error.h"

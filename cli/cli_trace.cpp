@@ -5,10 +5,10 @@
 #include <string>
 
 #include "cli_command.h"
-#include "frame_line.h"
-#include "frame_monitor.h"
-#include "hex_text.h"
-#include "trace.h"
+#include "link/trace.h"
+#include "monitor/frame_line.h"
+#include "monitor/frame_monitor.h"
+#include "text/hex_text.h"
 
 namespace vr52lq::cli {
 namespace {

@@ -3,8 +3,6 @@
 #include <ctime>
 #include <limits>
 
-#include "conversion_error.h"
-#include "decimal_text.h"
 #include "record_database.h"
 #include "record_error.h"
 #include "record_file.h"
@@ -12,6 +10,8 @@
 #include "record_rows.h"
 #include "record_schema.h"
 #include "station_clock.h"
+#include "text/conversion_error.h"
+#include "text/decimal_text.h"
 
 namespace vr52lq::record {
 namespace {

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "operations/serial_numbering.h"
 #include "record_entry.h"
 #include "record_settings.h"
-#include "serial_numbering.h"
 
 // The production record of serial numbering: every "Gravar" of the window and
 // of the command-line tool is kept, and no serial number is given to two tags.

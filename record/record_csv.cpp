@@ -1,7 +1,7 @@
 #include "record_csv.h"
 
-#include "text_file.h"
-#include "win1252.h"
+#include "files/text_file.h"
+#include "text/win1252.h"
 
 namespace vr52lq::record {
 namespace {

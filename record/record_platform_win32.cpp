@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "os/wide_text.h"
 #include "record_platform.h"
-#include "wide_text.h"
 
 using vr52lq::platform::Utf8ToWide;
 using vr52lq::platform::WideToUtf8;

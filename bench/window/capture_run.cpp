@@ -20,9 +20,9 @@
 #include "bench_parts.h"
 #include "bench_window.h"
 #include "line_tap.h"
+#include "link/serial_link.h"
 #include "loop_watch.h"
 #include "resident_memory.h"
-#include "serial_link.h"
 #include "tform1.h"
 
 namespace {

@@ -18,8 +18,8 @@
 
 #include "bench_parts.h"
 #include "bench_window.h"
+#include "link/serial_link.h"
 #include "loop_watch.h"
-#include "serial_link.h"
 #include "tform1.h"
 #include "ui_hooks.h"
 

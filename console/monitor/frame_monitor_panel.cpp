@@ -14,8 +14,8 @@
 
 #include <algorithm>
 
-#include "frame_line.h"
 #include "frame_table_model.h"
+#include "monitor/frame_line.h"
 #include "monitor_inbox.h"
 #include "tabs/list/list_files.h"
 #include "widget_factory.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "frame_line.h"
+#include "monitor/frame_line.h"
 
 using vr52lq::DecodedFrame;
 using vr52lq::LineDirection;

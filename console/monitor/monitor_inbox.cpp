@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "frame_monitor.h"
+#include "monitor/frame_monitor.h"
 
 namespace console {
 

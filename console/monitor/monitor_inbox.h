@@ -6,8 +6,8 @@
 #include <mutex>
 #include <vector>
 
-#include "frame_monitor.h"
-#include "trace.h"
+#include "link/trace.h"
+#include "monitor/frame_monitor.h"
 
 // What the frame monitor hears of the line, decoded as it arrives, on its way
 // to the window. The trace sink runs on whichever thread moves the bytes, so

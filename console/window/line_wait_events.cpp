@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "serial_link_wait.h"
+#include "link/serial_link_wait.h"
 
 namespace console {
 namespace {

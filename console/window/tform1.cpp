@@ -11,17 +11,17 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "frame_exchange.h"
+#include "exchange/frame_exchange.h"
 #include "line_wait_events.h"
+#include "link/serial_link.h"
 #include "monitor/monitor_attachment.h"
-#include "serial_link.h"
-#include "tshape.h"
 #include "tabs/active_tag/active_tag_tab.h"
 #include "tabs/config/config_tab.h"
 #include "tabs/list/list_tab.h"
 #include "tabs/master/master_tab.h"
 #include "tabs/serial_number/serial_number_tab.h"
 #include "tabs/slave/slave_tab.h"
+#include "tshape.h"
 #include "widget_factory.h"
 #include "window_services.h"
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "cli_fixture.h"
+#include "files/text_file.h"
 #include "reader_killer.h"
 #include "temp_folder.h"
-#include "text_file.h"
 
 using Clock = std::chrono::steady_clock;
 

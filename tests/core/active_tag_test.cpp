@@ -1,10 +1,10 @@
 #include <array>
 #include <vector>
 
-#include "active_tag.h"
-#include "conversion_error.h"
-#include "frame_exchange.h"
+#include "exchange/frame_exchange.h"
+#include "reader/active_tag.h"
 #include "sim_fixture.h"
+#include "text/conversion_error.h"
 
 using namespace vr52lq;
 using vr52sim::Fault;

@@ -2,11 +2,11 @@
 #include <string>
 #include <vector>
 
-#include "captured_tag.h"
-#include "frame_exchange.h"
-#include "serial_link.h"
+#include "exchange/frame_exchange.h"
+#include "link/serial_link.h"
+#include "link/tick_count.h"
+#include "reader/captured_tag.h"
 #include "sim_fixture.h"
-#include "tick_count.h"
 
 using namespace vr52lq;
 using Bytes = std::vector<uint8_t>;

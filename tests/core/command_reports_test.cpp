@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "command_reports.h"
-#include "conversion_error.h"
-#include "frame_exchange.h"
-#include "reader_commands.h"
+#include "exchange/frame_exchange.h"
+#include "link/tick_count.h"
+#include "link/trace.h"
+#include "operations/command_reports.h"
+#include "reader/reader_commands.h"
 #include "sim_fixture.h"
-#include "tick_count.h"
-#include "trace.h"
+#include "text/conversion_error.h"
 
 using namespace vr52lq;
 using vr52sim::Fault;

@@ -2,10 +2,10 @@
 #include <chrono>
 #include <vector>
 
-#include "frame_exchange.h"
-#include "serial_link.h"
+#include "exchange/frame_exchange.h"
+#include "link/serial_link.h"
+#include "link/tick_count.h"
 #include "sim_fixture.h"
-#include "tick_count.h"
 
 using namespace vr52lq;
 using vr52sim::Fault;

@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <string>
 
-#include "file_error.h"
-#include "frame_line.h"
-#include "frame_log.h"
-#include "frame_monitor.h"
+#include "files/file_error.h"
+#include "monitor/frame_line.h"
+#include "monitor/frame_log.h"
+#include "monitor/frame_monitor.h"
 #include "temp_folder.h"
 
 using namespace vr52lq;

@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "active_tag.h"
-#include "captured_tag.h"
-#include "frame_exchange.h"
-#include "frame_line.h"
-#include "frame_monitor.h"
-#include "reader_commands.h"
-#include "serial_link.h"
-#include "serial_number_command.h"
+#include "exchange/frame_exchange.h"
+#include "link/serial_link.h"
+#include "link/trace.h"
+#include "monitor/frame_line.h"
+#include "monitor/frame_monitor.h"
+#include "reader/active_tag.h"
+#include "reader/captured_tag.h"
+#include "reader/reader_commands.h"
+#include "reader/serial_number_command.h"
+#include "reader/tag_list_transfer.h"
 #include "sim_fixture.h"
-#include "tag_list_transfer.h"
-#include "trace.h"
 
 using namespace vr52lq;
 using vr52sim::Fault;

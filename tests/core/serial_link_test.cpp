@@ -8,13 +8,13 @@
 #include <thread>
 #include <vector>
 
-#include "frame_exchange.h"
-#include "port_names.h"
-#include "serial_link.h"
-#include "serial_link_wait.h"
-#include "serial_platform.h"
+#include "exchange/frame_exchange.h"
+#include "link/port_names.h"
+#include "link/serial_link.h"
+#include "link/serial_link_wait.h"
+#include "link/trace.h"
+#include "os/serial_platform.h"
 #include "sim_fixture.h"
-#include "trace.h"
 
 using namespace vr52lq;
 using Clock = std::chrono::steady_clock;

@@ -1,11 +1,11 @@
 #include <string>
 #include <vector>
 
-#include "conversion_error.h"
-#include "frame_exchange.h"
-#include "serial_link.h"
-#include "serial_numbering.h"
+#include "exchange/frame_exchange.h"
+#include "link/serial_link.h"
+#include "operations/serial_numbering.h"
 #include "sim_fixture.h"
+#include "text/conversion_error.h"
 
 using namespace vr52lq;
 using vr52sim::Fault;

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "file_error.h"
+#include "files/file_error.h"
+#include "files/text_file.h"
 #include "temp_folder.h"
-#include "text_file.h"
 
 namespace fs = std::filesystem;
 using vr52lq::FileError;

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "cli_process.h"
+#include "link/serial_link.h"
 #include "production_record.h"
 #include "record_database.h"
 #include "record_error.h"
 #include "record_fixture.h"
 #include "record_race.h"
-#include "serial_link.h"
 #include "sim_fixture.h"
 
 using namespace vr52lq;

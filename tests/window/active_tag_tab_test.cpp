@@ -17,9 +17,9 @@
 #include <memory>
 #include <vector>
 
+#include "exchange/frame_exchange.h"
 #include "form_fixture.h"
-#include "frame_exchange.h"
-#include "messages.h"
+#include "text/messages.h"
 #include "tradiogroup.h"
 
 using Bytes = std::vector<uint8_t>;

@@ -3,8 +3,8 @@
 #include <QTimer>
 
 #include "form_fixture.h"
+#include "link/serial_link.h"
 #include "resident_memory.h"
-#include "serial_link.h"
 
 // A reader in master mode sending back to back at 19200 bit/s: the window
 // logs every frame as it comes and what waits in the link stays small.

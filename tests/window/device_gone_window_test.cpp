@@ -6,7 +6,7 @@
 #include <chrono>
 
 #include "form_fixture.h"
-#include "serial_link.h"
+#include "link/serial_link.h"
 #include "window_services.h"
 
 // The reader taken away in the middle of a loop: the loop ends at once with

@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "port_names.h"
-#include "serial_link.h"
+#include "link/port_names.h"
+#include "link/serial_link.h"
 #include "sim_fixture.h"
 #include "simulated_reader.h"
 #include "tform1.h"

@@ -13,10 +13,10 @@
 #include <thread>
 
 #include "form_fixture.h"
-#include "messages.h"
+#include "link/trace.h"
 #include "monitor/frame_monitor_panel.h"
 #include "monitor/frame_table_model.h"
-#include "trace.h"
+#include "text/messages.h"
 
 using vr52sim::Fault;
 using Column = FrameTableModel::Column;

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "form_fixture.h"
-#include "serial_link.h"
+#include "link/serial_link.h"
 #include "window_services.h"
 
 // The window knows, in one place, whether a loop keeps the port open between

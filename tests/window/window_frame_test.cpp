@@ -8,10 +8,10 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "exchange/frame_exchange.h"
 #include "form_fixture.h"
-#include "frame_exchange.h"
-#include "tick_count.h"
-#include "trace.h"
+#include "link/tick_count.h"
+#include "link/trace.h"
 #include "window_services.h"
 
 using vr52sim::Fault;

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "file_error.h"
-#include "file_platform.h"
-#include "tag_test_log.h"
-#include "text_file.h"
-#include "wide_text.h"
+#include "files/file_error.h"
+#include "files/tag_test_log.h"
+#include "files/text_file.h"
+#include "os/file_platform.h"
+#include "os/wide_text.h"
 #include "wine_check.h"
 
 using vr52lq::FileError;

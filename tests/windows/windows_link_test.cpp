@@ -9,10 +9,10 @@
 #include <string>
 #include <thread>
 
-#include "frame_exchange.h"
-#include "serial_link.h"
-#include "serial_link_wait.h"
-#include "serial_platform.h"
+#include "exchange/frame_exchange.h"
+#include "link/serial_link.h"
+#include "link/serial_link_wait.h"
+#include "os/serial_platform.h"
 #include "wine_check.h"
 
 using namespace vr52lq;

@@ -11,7 +11,7 @@
 
 #include "record_platform.h"
 #include "record_settings.h"
-#include "wide_text.h"
+#include "os/wide_text.h"
 
 using namespace vr52lq::record;
 

@@ -9,18 +9,18 @@
 #include <algorithm>
 #include <array>
 
-#include "active_tag.h"
 #include "action.h"
 #include "active_tag_tab.h"
-#include "conversion_error.h"
-#include "decimal_text.h"
-#include "frame_exchange.h"
-#include "input_conversions.h"
-#include "messages.h"
-#include "report_lines.h"
-#include "serial_link.h"
+#include "exchange/frame_exchange.h"
+#include "link/serial_link.h"
+#include "link/tick_count.h"
+#include "operations/report_lines.h"
+#include "reader/active_tag.h"
+#include "text/conversion_error.h"
+#include "text/decimal_text.h"
+#include "text/input_conversions.h"
+#include "text/messages.h"
 #include "text_edge.h"
-#include "tick_count.h"
 #include "tradiogroup.h"
 #include "window_services.h"
 

@@ -6,7 +6,7 @@
 
 #include "active_tag_controls.h"
 #include "loop.h"
-#include "page_write_steps.h"
+#include "operations/page_write_steps.h"
 
 class QTimer;
 class QWidget;

@@ -6,10 +6,10 @@
 #include <QTimer>
 
 #include "active_tag_tab.h"
-#include "frame_exchange.h"
-#include "messages.h"
-#include "page_write_steps.h"
-#include "tag_test_log.h"
+#include "exchange/frame_exchange.h"
+#include "files/tag_test_log.h"
+#include "operations/page_write_steps.h"
+#include "text/messages.h"
 #include "window_services.h"
 
 using console::WindowServices;

@@ -9,7 +9,7 @@
 
 #include <iterator>
 
-#include "frame_exchange.h"
+#include "exchange/frame_exchange.h"
 #include "widget_factory.h"
 #include "window_services.h"
 

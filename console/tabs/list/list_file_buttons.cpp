@@ -1,11 +1,11 @@
 #include <random>
 
-#include "hex_text.h"
+#include "files/tag_list_file.h"
+#include "files/text_file.h"
 #include "list_files.h"
-#include "messages.h"
-#include "tag_list_file.h"
-#include "text_file.h"
 #include "list_tab.h"
+#include "text/hex_text.h"
+#include "text/messages.h"
 #include "window_services.h"
 
 using namespace list_tab;

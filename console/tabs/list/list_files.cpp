@@ -2,14 +2,14 @@
 
 #include <QTableWidget>
 
+#include "files/tag_list_file.h"
+#include "files/text_file.h"
 #include "list_grid.h"
-#include "messages.h"
-#include "tag_list_file.h"
+#include "text/messages.h"
+#include "text/win1252.h"
 #include "text_edge.h"
-#include "text_file.h"
 #include "ui_hooks.h"
 #include "window_services.h"
-#include "win1252.h"
 
 namespace list_tab {
 namespace {

@@ -8,10 +8,10 @@
 #include "action.h"
 #include "list_captions.h"
 #include "list_files.h"
-#include "messages.h"
-#include "reader_commands.h"
-#include "tag_list_transfer.h"
 #include "list_tab.h"
+#include "reader/reader_commands.h"
+#include "reader/tag_list_transfer.h"
+#include "text/messages.h"
 #include "text_edge.h"
 #include "window_services.h"
 

@@ -3,15 +3,15 @@
 #include <QRadioButton>
 #include <QTimer>
 
-#include "captured_tag.h"
-#include "frame_exchange.h"
+#include "exchange/frame_exchange.h"
+#include "link/serial_link.h"
 #include "master_captions.h"
 #include "master_tab.h"
-#include "messages.h"
 #include "monitor/monitor_inbox.h"
-#include "reader_commands.h"
-#include "report_lines.h"
-#include "serial_link.h"
+#include "operations/report_lines.h"
+#include "reader/captured_tag.h"
+#include "reader/reader_commands.h"
+#include "text/messages.h"
 #include "tshape.h"
 #include "window_services.h"
 

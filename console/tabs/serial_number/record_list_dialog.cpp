@@ -9,10 +9,10 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-#include "decimal_text.h"
-#include "record_csv.h"
 #include "record_aside.h"
+#include "record_csv.h"
 #include "record_error.h"
+#include "text/decimal_text.h"
 #include "text_edge.h"
 #include "ui_hooks.h"
 #include "widget_factory.h"

@@ -4,12 +4,12 @@
 
 #include <QString>
 
-#include "messages.h"
 #include "production_record.h"
 #include "record_aside.h"
 #include "record_error.h"
 #include "record_list_dialog.h"
 #include "recorded_serial_write.h"
+#include "text/messages.h"
 #include "text_edge.h"
 #include "ui_hooks.h"
 #include "window_services.h"

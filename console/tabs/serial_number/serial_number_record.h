@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "serial_numbering.h"
+#include "operations/serial_numbering.h"
 
 namespace vr52lq::record {
 struct RecordedWrite;

@@ -3,15 +3,15 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-#include "decimal_text.h"
-#include "frame_exchange.h"
-#include "hex_text.h"
-#include "input_conversions.h"
-#include "messages.h"
-#include "reader_commands.h"
-#include "command_reports.h"
-#include "text_edge.h"
+#include "exchange/frame_exchange.h"
+#include "operations/command_reports.h"
+#include "reader/reader_commands.h"
 #include "slave_tab.h"
+#include "text/decimal_text.h"
+#include "text/hex_text.h"
+#include "text/input_conversions.h"
+#include "text/messages.h"
+#include "text_edge.h"
 #include "window_services.h"
 
 // The slave-mode buttons that run one reader command each and report into
