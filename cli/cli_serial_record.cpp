@@ -2,6 +2,7 @@
 
 #include "cli_command.h"
 #include "operations/serial_numbering.h"
+#include "text/messages.h"
 
 #if VR52LQ_HAVE_RECORD
 #include "record_error.h"
@@ -10,11 +11,21 @@
 
 namespace vr52lq::cli {
 namespace {
+// The lines that say the write went wrong go where every failure goes.
+bool isFailureLine(const std::string& line)
+{
+    return line == msg::kCommErrorLine || line == msg::kTagError || line == msg::kInvalidWrite;
+}
+
 SerialWriteReport writeAndPrint(int32_t serial)
 {
     SerialWriteReport report = WriteAndVerifySerialNumber(serial);
-    for (const std::string& line : report.lines)
-        PrintLine(line);
+    for (const std::string& line : report.lines) {
+        if (isFailureLine(line))
+            PrintError(line);
+        else
+            PrintLine(line);
+    }
     return report;
 }
 

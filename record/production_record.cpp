@@ -10,9 +10,9 @@
 #include "record_rows.h"
 #include "record_schema.h"
 #include "station_clock.h"
-#include "writes_under_way.h"
 #include "text/conversion_error.h"
 #include "text/decimal_text.h"
+#include "writes_under_way.h"
 
 namespace vr52lq::record {
 namespace {

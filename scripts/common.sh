@@ -52,3 +52,26 @@ build_tree() {
     cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "${launcher[@]}" "$@" >/dev/null
     cmake --build "$dir" -j "$JOBS"
 }
+
+# The simulated reader of scripts/run --simulator, with a tag before it so that
+# a first "Leitura Tag" or "Start Slave" reads something.
+DEMO_TAG=0123456789
+
+# start_demo_reader SIMULATOR [--no-tag]: starts the simulated reader in the
+# background; sets sim_pid and sim_device (its pseudo-terminal), or fails.
+start_demo_reader() {
+    local simulator="$1" tag=(--tag "$DEMO_TAG")
+    [ "${2:-}" = "--no-tag" ] && tag=()
+    local fifo
+    fifo="$(mktemp -u)"
+    mkfifo "$fifo"
+    "$simulator" "${tag[@]}" >"$fifo" &
+    sim_pid=$!
+    sim_device=""
+    read -r sim_device <"$fifo" || true
+    rm -f "$fifo"
+    if [ -z "$sim_device" ]; then
+        echo "O leitor simulado não iniciou." >&2
+        return 1
+    fi
+}

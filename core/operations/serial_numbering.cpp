@@ -129,7 +129,7 @@ SerialWriteReport WriteAndVerifySerialNumber(int32_t serial)
         report.lines.push_back(msg::kTagWritten);
         written = idText(write.answer);
         report.written = written;
-        PauseOnLine(kStoreTimeMs);
+        PauseOnLink(kStoreTimeMs);
         report.outcome = readBack(askedId(serial), report);
     }
     report.lines.push_back(summaryLine(written));

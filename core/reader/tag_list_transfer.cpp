@@ -27,6 +27,7 @@ constexpr uint32_t kPauseAfterBlockMs = 500;
 ListProgress progressSink;
 ListCancel cancelSink;
 bool transferCancelled = false;
+ListTransferProgress transferProgress;
 std::string partialListFile;
 std::string listRefusal;
 
@@ -84,31 +85,30 @@ std::string refusalForSize(int32_t listAddress, std::size_t records)
 }
 
 // Sends the records block by block; stops at the first block not accepted.
-bool writeBlocks(uint16_t address, const std::vector<std::string>& lines, uint8_t& err)
+bool writeBlocks(uint16_t address, std::span<const TagRecord> records, uint8_t& err)
 {
-    const std::size_t records = lines.size() - 1;
     std::array<uint8_t, kBlockSize> block{};
     std::size_t filled = 0;
-    for (std::size_t r = 0; r < records; ++r) {
-        const TagRecord record = RecordFromLine(lines[r + 1]);
-        std::copy(record.begin(), record.end(), block.begin() + filled);
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        std::copy(records[r].begin(), records[r].end(), block.begin() + filled);
         filled += kRecordSize;
-        const bool last = r + 1 == records;
+        const bool last = r + 1 == records.size();
         if (filled < kBlockSize && !last)
             continue;
         std::fill(block.begin() + filled, block.end(), 0); // unused records of a last, partial block
         if (stopAsked() || !CmdWriteListBlock(address, block, err))
             return false;
-        report(r + 1, records);
+        ++transferProgress.blocks;
+        report(r + 1, records.size());
         address = static_cast<uint16_t>(address + kBlockSize);
         filled = 0;
     }
     return true;
 }
 
-// Reads `count` records from `address` on into `lines`; false at the first block
-// that does not arrive whole, whose records are then not taken.
-bool readBlocks(uint16_t address, std::size_t count, std::vector<std::string>& lines, uint8_t& err)
+// Reads `count` records from `address` on into `records`; false at the first
+// block that does not arrive whole, whose records are then not taken.
+bool readBlocks(uint16_t address, std::size_t count, std::vector<TagRecord>& records, uint8_t& err)
 {
     std::size_t taken = 0;
     while (taken < count) {
@@ -118,13 +118,23 @@ bool readBlocks(uint16_t address, std::size_t count, std::vector<std::string>& l
         for (std::size_t k = 0; k < kRecordsPerBlock && taken < count; ++k, ++taken) {
             TagRecord record{};
             std::copy_n(block.begin() + k * kRecordSize, kRecordSize, record.begin());
-            lines.push_back(LineFromRecord(record));
+            records.push_back(record);
             report(taken + 1, count);
         }
+        ++transferProgress.blocks;
         address = static_cast<uint16_t>(address + kBlockSize);
-        PauseOnLine(kPauseAfterBlockMs);
+        PauseOnLink(kPauseAfterBlockMs);
     }
     return true;
+}
+
+std::vector<std::string> listLines(const std::vector<TagRecord>& records)
+{
+    std::vector<std::string> lines{kTagListHeader};
+    lines.reserve(records.size() + 1);
+    for (const TagRecord& record : records)
+        lines.push_back(LineFromRecord(record));
+    return lines;
 }
 
 // "lista.txt" -> "lista-parcial.txt", beside the chosen file.
@@ -175,6 +185,39 @@ bool ListTransferCancelled()
     return transferCancelled;
 }
 
+bool UploadTagRecords(int32_t listAddress, std::span<const TagRecord> records, uint8_t& err)
+{
+    transferCancelled = false;
+    transferProgress = {};
+    listRefusal.clear();
+    if (!fitsInMemory(listAddress, records.size())) {
+        listRefusal = refusalForSize(listAddress, records.size());
+        return false;
+    }
+    const auto address = static_cast<uint16_t>(listAddress);
+    if (!CmdWriteListAddress(address, err) || !CmdWriteListCount(static_cast<uint16_t>(records.size()), err))
+        return false;
+    transferProgress.addressAndCount = true;
+    transferProgress.records = records.size();
+    report(0, records.size());
+    return writeBlocks(address, records, err);
+}
+
+bool DownloadTagRecords(int32_t& listAddress, std::vector<TagRecord>& records, uint8_t& err)
+{
+    transferCancelled = false;
+    transferProgress = {};
+    records.clear();
+    int32_t count = 0;
+    if (!CmdReadListAddress(listAddress, err) || !CmdReadListCount(count, err))
+        return false;
+    transferProgress.addressAndCount = true;
+    const auto total = static_cast<std::size_t>(std::max(count, 0));
+    transferProgress.records = total;
+    report(0, total);
+    return readBlocks(static_cast<uint16_t>(listAddress), total, records, err);
+}
+
 bool UploadTagList(int32_t listAddress, const std::string& fileName, uint8_t& err)
 {
     transferCancelled = false;
@@ -186,16 +229,11 @@ bool UploadTagList(int32_t listAddress, const std::string& fileName, uint8_t& er
         listRefusal = "O arquivo " + fileName + " não começa com a linha de cabeçalho " + kTagListHeader + ".";
         return false;
     }
-    const std::size_t records = lines.size() - 1;
-    if (!fitsInMemory(listAddress, records)) {
-        listRefusal = refusalForSize(listAddress, records);
-        return false;
-    }
-    const auto address = static_cast<uint16_t>(listAddress);
-    if (!CmdWriteListAddress(address, err) || !CmdWriteListCount(static_cast<uint16_t>(records), err))
-        return false;
-    report(0, records);
-    return writeBlocks(address, lines, err);
+    std::vector<TagRecord> records;
+    records.reserve(lines.size() - 1);
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        records.push_back(RecordFromLine(lines[i]));
+    return UploadTagRecords(listAddress, records, err);
 }
 
 bool DownloadTagList(const std::string& fileName, uint8_t& err)
@@ -205,22 +243,22 @@ bool DownloadTagList(const std::string& fileName, uint8_t& err)
     // A target that cannot take the file is told before minutes of transfer.
     CheckWritableTarget(fileName);
     int32_t address = 0;
-    int32_t count = 0;
-    if (!CmdReadListAddress(address, err) || !CmdReadListCount(count, err))
-        return false;
-    std::vector<std::string> lines{kTagListHeader};
-    const auto records = static_cast<std::size_t>(std::max(count, 0));
-    report(0, records);
-    if (readBlocks(static_cast<uint16_t>(address), records, lines, err)) {
-        WriteTextLines(fileName, lines);
+    std::vector<TagRecord> records;
+    if (DownloadTagRecords(address, records, err)) {
+        WriteTextLines(fileName, listLines(records));
         return true;
     }
-    if (lines.size() > 1) {
+    if (!records.empty()) {
         const std::string partial = partialNameFor(fileName);
-        WriteTextLines(partial, lines);
+        WriteTextLines(partial, listLines(records));
         partialListFile = partial;
     }
     return false;
+}
+
+ListTransferProgress LastListTransferProgress()
+{
+    return transferProgress;
 }
 
 const std::string& LastListRefusal()

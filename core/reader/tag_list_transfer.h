@@ -3,7 +3,15 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
+#include "files/tag_list_file.h"
+
+// Kept here for the process, in tag_list_transfer.cpp: the progress and
+// cancel functions (until replaced; empty functions remove them), and what
+// the last transfer left: whether it was cancelled, its side file and its
+// refusal, which the next transfer clears as it starts. ResetProtocolState
+// leaves them as they are.
 namespace vr52lq {
 
 inline constexpr uint16_t kDefaultListAddress = 0xB000;
@@ -43,6 +51,26 @@ bool UploadTagList(int32_t listAddress, const std::string& fileName, uint8_t& er
 // before anything is sent when the target is not one WriteTextLines accepts
 // or its folder takes no new file (CheckWritableTarget).
 bool DownloadTagList(const std::string& fileName, uint8_t& err);
+
+// The same transfers on records held in memory (a reader profile's list),
+// with the same progress, cancelling and pause after every block read.
+// UploadTagRecords refuses a list that would run past the end of the
+// reader's memory (false, err untouched, nothing sent, LastListRefusal says
+// why); otherwise it writes the address, the count and the blocks.
+bool UploadTagRecords(int32_t listAddress, std::span<const TagRecord> records, uint8_t& err);
+// Reads the list address, the count and every record. On a failure
+// `records` holds those of the whole blocks read before it.
+bool DownloadTagRecords(int32_t& listAddress, std::vector<TagRecord>& records, uint8_t& err);
+
+// How far the last transfer got, to say where it stopped: whether the list
+// address and count were written (or read), the records it was to move,
+// and how many blocks moved whole.
+struct ListTransferProgress {
+    bool addressAndCount = false;
+    std::size_t records = 0;
+    std::size_t blocks = 0;
+};
+ListTransferProgress LastListTransferProgress();
 
 // Why the last upload refused its file before sending anything (UTF-8), or
 // empty when it did not.
