@@ -9,9 +9,10 @@
 #include "record_platform.h"
 #include "record_rows.h"
 #include "record_schema.h"
+#include "station_clock.h"
 #include "text/conversion_error.h"
 #include "text/decimal_text.h"
-#include "station_clock.h"
+#include "writes_under_way.h"
 
 namespace vr52lq::record {
 namespace {
@@ -91,13 +92,20 @@ Reservation ProductionRecord::Reserve(const SerialRequest& request, bool allowRe
 }
 
 // Only this machine can tell that the process is gone, and only a process of
-// this station is resumed by it; this very process counts as gone, since it
-// is not writing that number now.
+// this station is resumed by it.
 bool ProductionRecord::leftHere(const RecordEntry& reservation) const
 {
     if (reservation.host.empty() || reservation.host != host_ || reservation.station != settings_.station)
         return false;
-    return reservation.pid == platform::CurrentProcessId() || platform::ProcessGone(reservation.pid);
+    return leftOver(reservation);
+}
+
+// The process is gone, or it is this one and is no longer writing it.
+bool ProductionRecord::leftOver(const RecordEntry& reservation) const
+{
+    if (reservation.pid == platform::CurrentProcessId())
+        return !WriteUnderWay(Location(), reservation.id);
+    return platform::ProcessGone(reservation.pid);
 }
 
 void ProductionRecord::markUnknown(RecordEntry& writing, const std::string& why)
@@ -113,10 +121,11 @@ void ProductionRecord::markUnknown(RecordEntry& writing, const std::string& why)
     }
 }
 
-// Writes of this machine whose processes are gone will never be finished:
-// they are said to be unknown as soon as a station here opens the record,
-// for the list and the log to show. A record that cannot be written keeps
-// them as they are; the next station that may write does it.
+// Writes of this machine whose processes are gone, or that this process gave
+// up on, will never be finished: they are said to be unknown as soon as a
+// station here opens the record, for the list and the log to show. A record
+// that cannot be written keeps them as they are; the next station that may
+// write does it.
 void ProductionRecord::settleLeftovers()
 {
     if (ReadOnly() || host_.empty())
@@ -126,7 +135,7 @@ void ProductionRecord::settleLeftovers()
                                      {StateCode(RecordState::Writing), host_});
         for (const auto& row : rows) {
             RecordEntry writing = EntryFrom(row);
-            if (platform::ProcessGone(writing.pid))
+            if (leftOver(writing))
                 markUnknown(writing, "A gravação não terminou: o programa parou antes de registrar o resultado.");
         }
     } catch (const RecordError&) {
@@ -181,6 +190,7 @@ void ProductionRecord::StartWrite(int64_t id)
         throw RecordError("Registro de produção " + Location() +
                           ": a reserva deste número foi liberada antes da gravação.");
     transaction.Commit();
+    WriteBegan(Location(), id);
 }
 
 std::optional<RecordEntry> ProductionRecord::claimHolder(int32_t serial)

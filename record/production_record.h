@@ -143,6 +143,7 @@ private:
     int64_t insert(const SerialRequest& request, bool claim, bool repeat);
     std::optional<int64_t> takeOver(const RecordEntry& stale, const SerialRequest& request);
     bool leftHere(const RecordEntry& reservation) const;
+    bool leftOver(const RecordEntry& reservation) const;
     void markUnknown(RecordEntry& writing, const std::string& why);
     void settleLeftovers();
     FinishedWrite finishOnce(int64_t id, const SerialWriteReport& report);

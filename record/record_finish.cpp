@@ -8,6 +8,7 @@
 #include "record_database.h"
 #include "record_error.h"
 #include "record_rows.h"
+#include "writes_under_way.h"
 
 namespace vr52lq::record {
 namespace {
@@ -59,11 +60,15 @@ FinishedWrite ProductionRecord::Finish(int64_t id, const SerialWriteReport& repo
 {
     for (int attempt = 1;; ++attempt) {
         try {
-            return finishOnce(id, report);
+            const FinishedWrite finished = finishOnce(id, report);
+            WriteEnded(Location(), id);
+            return finished;
         } catch (const RecordError& e) {
-            if (attempt == kFinishAttempts)
+            if (attempt == kFinishAttempts) {
+                WriteEnded(Location(), id);
                 throw RecordError(std::string(e.what()) + " O resultado desta gravação não ficou no registro: o "
-                                  "número continua tomado, sem resultado; confira o tag.");
+                                  "número continua tomado, como resultado desconhecido; confira o tag.");
+            }
         }
         std::this_thread::sleep_for(kFirstPause * (1 << (attempt - 1)));
         try {
@@ -138,6 +143,7 @@ FinishedWrite ProductionRecord::keepConflict(const RecordEntry& released, const 
 
 void ProductionRecord::Release(int64_t id, const std::string& reason)
 {
+    WriteEnded(Location(), id);
     Transaction transaction(*db_);
     const auto released = db_->Query(
         "UPDATE production_record SET state = $2, outcome = $3, claimed_serial = NULL "

@@ -39,7 +39,7 @@ TEST_F(Races, AStationKilledWhileWritingLeavesItsNumberUnknown)
 
 // Another program holds the file's write lock past the time limit while the
 // outcome of a verified write is kept: the record tries again, gives up with
-// the reason, and the number stays taken.
+// the reason, and the number stays taken, as unknown from the next opening.
 TEST_F(Races, AnOutcomeTheRecordCannotKeepLeavesTheNumberTaken)
 {
     RecordSettings patient = settings("Linha 1");
@@ -58,7 +58,9 @@ TEST_F(Races, AnOutcomeTheRecordCannotKeepLeavesTheNumberTaken)
     }
     blocker->Rollback();
     ProductionRecord other(settings("Linha 2"));
-    EXPECT_EQ(other.Reserve(RequestFor(526006), false).kind, Kind::Busy);
+    const Reservation asked = other.Reserve(RequestFor(526006), false);
+    ASSERT_EQ(asked.kind, Kind::AlreadyWritten);
+    EXPECT_EQ(asked.holder->state, RecordState::Unknown);
     EXPECT_EQ(other.NextFreeNumber("05", 2026), "002");
 }
 
