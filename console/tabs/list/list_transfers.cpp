@@ -95,7 +95,7 @@ void ListTab::Button21Click()
         const std::string& partial = vr52lq::LastPartialListFile();
         if (!partial.empty())
             text += QLatin1Char('\n') +
-                    QString::fromUtf8(cancelled ? kPartialListKeptOnCancel : vr52lq::msg::kPartialListKept) +
+                    QString::fromUtf8(cancelled ? msg::kPartialListKeptOnCancel : msg::kPartialListKept) +
                     console::DisplayPath(partial);
         window_.ShowMessage(text);
     };
