@@ -45,6 +45,11 @@ std::string FolderOf(const std::string& path);
 // none is known.
 std::string UserFolder();
 
+// The folder a user's settings files go in: %APPDATA% on Windows,
+// $XDG_CONFIG_HOME (when absolute) or ~/.config elsewhere; empty when none is
+// known.
+std::string SettingsFolder();
+
 // The folder this platform's users expect shared logs in, the root of C: on
 // Windows; empty where there is none (POSIX).
 std::string SharedLogFolder();

@@ -195,6 +195,15 @@ std::string UserFolder()
     return {};
 }
 
+std::string SettingsFolder()
+{
+    // A relative XDG_CONFIG_HOME is ignored, as desktop programs do.
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && xdg[0] == '/')
+        return xdg;
+    const std::string home = UserFolder();
+    return home.empty() ? std::string() : home + "/.config";
+}
+
 std::string SharedLogFolder()
 {
     return {};

@@ -210,6 +210,13 @@ std::string UserFolder()
     return {};
 }
 
+std::string SettingsFolder()
+{
+    if (const wchar_t* appData = ::_wgetenv(L"APPDATA"); appData != nullptr && *appData != L'\0')
+        return WideToUtf8(appData);
+    return {};
+}
+
 std::string SharedLogFolder()
 {
     return "C:\\";

@@ -1,7 +1,6 @@
 #include "port_settings_file.h"
 
 #include <cctype>
-#include <cstdlib>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -193,17 +192,11 @@ void setLine(std::vector<std::string>& lines, const std::string& key, const std:
 
 std::string PortSettingsPath()
 {
-#ifdef _WIN32
-    // Where the settings object keeps a user's INI files on Windows.
-    const char* appData = std::getenv("APPDATA");
-    return std::string(appData && *appData ? appData : ".") + "/vr52lq/vr52lq.ini";
-#else
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    // A relative XDG_CONFIG_HOME is ignored, as desktop programs do.
-    const std::string home = platform::UserFolder();
-    const std::string base = xdg && xdg[0] == '/' ? std::string(xdg) : (home.empty() ? "." : home) + "/.config";
-    return base + "/vr52lq/vr52lq.ini";
-#endif
+    // Where the window's settings object keeps a user's INI files, spelled
+    // with this platform's separators.
+    const std::string folder = platform::SettingsFolder();
+    const char separator = platform::kPathSeparator;
+    return (folder.empty() ? std::string(".") : folder) + separator + "vr52lq" + separator + "vr52lq.ini";
 }
 
 std::map<int, std::string> ReadPortBindings(const std::string& file)
