@@ -21,6 +21,7 @@ debian_source() {
     local apt work
     work="$(dirname "$dest")"
     apt="$work/apt"
+    rm -rf "$dest"
     mkdir -p "$apt/sources.list.d" "$apt/lists/partial" "$apt/cache/archives/partial"
     local f
     for f in /etc/apt/sources.list.d/*.sources; do
@@ -40,8 +41,10 @@ debian_source() {
 
 # cached_build NAME KEY_TEXT BUILD_FUNCTION: prints the prefix
 # $CACHE_ROOT/NAME-<hash of KEY_TEXT>, first calling BUILD_FUNCTION PREFIX WORK
-# when it is not there (WORK is a scratch folder, removed afterwards). The
-# prefix appears whole or not at all; a second run waits for the first.
+# when it is not there. WORK is a scratch folder beside the prefix that
+# outlives an interrupted build, so that the next run goes on from where it
+# stopped; it is removed once the prefix is complete. The prefix counts only
+# once whole; a second run waits for the first.
 cached_build() {
     local name="$1" key="$2" build="$3"
     local hash prefix
@@ -53,16 +56,12 @@ cached_build() {
         if [ -f "$prefix/.complete" ]; then
             exit 0
         fi
-        rm -rf "$prefix.partial"
-        local work
-        work="$(mktemp -d "${TMPDIR:-/tmp}/vr52lq-$name.XXXXXX")"
-        # shellcheck disable=SC2064 # the folder is known now
-        trap "rm -rf '$work'" EXIT
-        "$build" "$prefix.partial" "$work"
-        printf '%s\n' "$key" >"$prefix.partial/.key"
-        touch "$prefix.partial/.complete"
         rm -rf "$prefix"
-        mv "$prefix.partial" "$prefix"
+        mkdir -p "$prefix.work"
+        "$build" "$prefix" "$prefix.work"
+        printf '%s\n' "$key" >"$prefix/.key"
+        touch "$prefix/.complete"
+        rm -rf "$prefix.work"
     ) 9>"$prefix.lock"
     echo "$prefix"
 }

@@ -4,6 +4,8 @@
 // on the command line), with the reader its CMake entry starts.
 #include <windows.h>
 
+#include <dlgs.h>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -25,6 +27,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 #include "dialog_language.h"
 #include "serial_link.h"
@@ -62,8 +65,11 @@ private:
     {
         if (answered_)
             return;
-        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(name_);
+        // A dialog shown by the system is a QFileDialog too, but without widgets.
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (auto* edit = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+            edit && edit->isVisible()) {
+            edit->setText(name_);
             QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
             answered_ = true;
             return;
@@ -101,10 +107,10 @@ private:
         return found;
     }
 
-    // Types the name in the dialog's file name box and presses its OK button.
-    bool AnswerSystemDialog(HWND dialog)
+    // The first edit box shown among the dialog's windows.
+    static HWND FirstEditBox(HWND dialog)
     {
-        HWND edit = nullptr;
+        HWND found = nullptr;
         ::EnumChildWindows(
             dialog,
             [](HWND child, LPARAM result) -> BOOL {
@@ -116,12 +122,23 @@ private:
                 }
                 return TRUE;
             },
-            reinterpret_cast<LPARAM>(&edit));
+            reinterpret_cast<LPARAM>(&found));
+        return found;
+    }
+
+    // Types the name in the dialog's file name box (edt1, as the system's
+    // dialogs number it) and presses its OK button.
+    bool AnswerSystemDialog(HWND dialog)
+    {
+        HWND edit = ::GetDlgItem(dialog, edt1);
+        if (!edit)
+            edit = FirstEditBox(dialog);
         if (!edit)
             return false;
         const QString typed = QDir::toNativeSeparators(name_);
         ::SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Wide(typed)));
-        ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
+        ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
         return true;
     }
 
