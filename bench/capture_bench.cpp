@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "captured_tag.h"
-#include "port_names.h"
-#include "serial_link.h"
+#include "link/port_names.h"
+#include "link/serial_link.h"
+#include "reader/captured_tag.h"
 #include "simulated_reader.h"
 
 namespace {

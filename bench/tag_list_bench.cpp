@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "frame_exchange.h"
-#include "hex_text.h"
-#include "port_names.h"
-#include "serial_link.h"
+#include "exchange/frame_exchange.h"
+#include "files/tag_list_file.h"
+#include "files/text_file.h"
+#include "link/port_names.h"
+#include "link/serial_link.h"
+#include "link/trace.h"
+#include "reader/tag_list_transfer.h"
 #include "simulated_reader.h"
-#include "tag_list_file.h"
-#include "tag_list_transfer.h"
-#include "text_file.h"
-#include "trace.h"
+#include "text/hex_text.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;

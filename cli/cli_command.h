@@ -9,8 +9,9 @@
 namespace vr52lq::cli {
 
 // Exit codes: 0 success, 1 the reader operation failed, 2 the port could not
-// be opened, 64 bad arguments or input the window would refuse.
-enum Exit { kOk = 0, kFailed = 1, kNoPort = 2, kUsage = 64 };
+// be opened, 3 the reader differs from the profile it was compared with, 64
+// bad arguments or input the window would refuse.
+enum Exit { kOk = 0, kFailed = 1, kNoPort = 2, kDiffers = 3, kUsage = 64 };
 
 struct Command {
     std::string name;
@@ -29,9 +30,13 @@ std::vector<Command> ActiveTagCommands();  // cli_active_tag_commands.cpp
 std::vector<Command> ProductionCommands(); // cli_production_commands.cpp
 std::vector<Command> ProductionLogCommands(); // cli_production_log.cpp
 std::vector<Command> PortCommands();       // cli_port_commands.cpp
+std::vector<Command> ProfileCommands();    // cli_profile_commands.cpp
 
 // Shared by the groups.
 void PrintLine(const std::string& utf8);              // stdout
+// True once a line could not be written whole (a full disk, a closed pipe):
+// a command that runs until stopped ends then.
+bool OutputFailed();
 // Closes stdout; a result that could not be written whole (a full disk, a
 // closed pipe) turns `code` into a failure, said on stderr.
 int FinishOutput(int code);

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "cli_command.h"
-#include "report_lines.h"
-#include "serial_link.h"
+#include "link/serial_link.h"
+#include "operations/report_lines.h"
 
 namespace vr52lq::cli {
 namespace {
@@ -21,6 +21,11 @@ void PrintLine(const std::string& utf8)
     if (std::fputs(utf8.c_str(), stdout) < 0 || std::fputc('\n', stdout) == EOF || std::fflush(stdout) != 0)
         outputError = outputError ? outputError : errno;
     printed = true;
+}
+
+bool OutputFailed()
+{
+    return outputError != 0;
 }
 
 int FinishOutput(int code)

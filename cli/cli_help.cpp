@@ -47,7 +47,8 @@ const std::map<std::string, std::string>& commandSummaries()
         {"write-timeout", "grava o tempo limite de leitura (0 a 255 s)"},
         {"read-supply-delay", "lê o delay da fonte de 24 V"},
         {"write-supply-delay", "grava o delay da fonte de 24 V (0 a 2000 ms, múltiplo de 100)"},
-        {"capture", "captura em modo master até K quadros ou Ctrl+C"},
+        {"capture", "captura em modo master até K quadros ou Ctrl+C; --summary: a tabela dos tags vistos ao fim; "
+                    "--csv: uma linha por quadro"},
         {"monitor", "escuta a linha sem enviar nada e mostra cada quadro, decodificado"},
         {"upload-list", "carrega uma lista de tags de um arquivo na memória do leitor"},
         {"download-list", "descarrega a lista de tags do leitor num arquivo"},
@@ -56,9 +57,13 @@ const std::map<std::string, std::string>& commandSummaries()
         {"page-test", "teste de gravação de página de um tag ativo, K passos"},
         {"production-log", "mostra o registro de produção dos números de série gravados"},
         {"next-free", "mostra o próximo número livre da semana no registro de produção"},
+        {"release-serial", "libera um número de série reservado ou de resultado desconhecido, com o motivo"},
         {"list-ports", "mostra o dispositivo de cada porta COM e os dispositivos seriais presentes"},
         {"bind-port", "liga a porta COM N a um dispositivo, para a janela e para --port N"},
         {"unbind-port", "desfaz a ligação salva da porta COM N (volta a /dev/ttyS<N-1>)"},
+        {"profile-save", "salva os ajustes e a lista do leitor num arquivo de perfil"},
+        {"profile-apply", "grava um perfil no leitor e confere, lendo tudo de volta"},
+        {"profile-compare", "compara o leitor com um perfil e mostra cada diferença"},
     };
     return summaries;
 }
@@ -100,6 +105,7 @@ std::string HelpText(const std::vector<Command>& commands)
             "  1   a operação no leitor falhou (\"Erro de comunicação!! byERR = XX\") ou um arquivo não\n"
             "      pôde ser lido ou gravado\n"
             "  2   a porta não pôde ser aberta\n"
+            "  3   profile-compare: o leitor difere do perfil (cada diferença em stdout)\n"
             "  64  argumentos inválidos, ou dados que a janela recusaria (nada é enviado)\n\n"
             "Exemplo, com o leitor simulado:\n"
             "  vr52lq-sim --tag 0123456789 --link /tmp/vr52lq-com1 &\n"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "serial_link.h"
+#include "link/serial_link.h"
+#include "link/tick_count.h"
 #include "stop_on_interrupt.h"
-#include "tick_count.h"
 
 namespace vr52lq::cli {
 
@@ -18,7 +18,7 @@ void PauseBetweenSteps(uint32_t ms)
         const uint32_t elapsed = GetTickCount() - start;
         if (elapsed >= ms || StopOnInterrupt::Requested() || PortHungUp())
             return;
-        PauseOnLine(std::min(kSliceMs, ms - elapsed));
+        PauseOnLink(std::min(kSliceMs, ms - elapsed));
     }
 }
 

@@ -1,51 +1,19 @@
 // upload-list and download-list: the tag list between a file and the reader.
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "cli_command.h"
-#include "file_error.h"
-#include "messages.h"
-#include "stderr_terminal.h"
-#include "tag_list_transfer.h"
+#include "files/file_error.h"
+#include "list_progress_bar.h"
+#include "reader/tag_list_transfer.h"
+#include "text/messages.h"
 
 namespace vr52lq::cli {
 namespace {
 
 const char* const kUploadUsage = "ARQUIVO [--address HHHH]";
 const char* const kDownloadUsage = "ARQUIVO";
-
-// Draws the transfer's progress on stderr while it runs, only when a person
-// watches it there; a redirected stderr stays free of carriage returns.
-class ProgressBar {
-public:
-    ProgressBar()
-    {
-        if (StderrIsTerminal())
-            SetListProgress([this](int position, int maximum) { draw(position, maximum); });
-    }
-    ~ProgressBar()
-    {
-        SetListProgress(nullptr);
-        if (drawn_)
-            std::fputc('\n', stderr);
-    }
-    ProgressBar(const ProgressBar&) = delete;
-    ProgressBar& operator=(const ProgressBar&) = delete;
-
-private:
-    void draw(int position, int maximum)
-    {
-        constexpr int kWidth = 40;
-        const int filled = maximum > 0 ? position * kWidth / maximum : kWidth;
-        std::fprintf(stderr, "\r[%s%s] %d/%d", std::string(filled, '#').c_str(),
-                     std::string(kWidth - filled, '-').c_str(), position, maximum);
-        std::fflush(stderr);
-        drawn_ = true;
-    }
-    bool drawn_ = false;
-};
 
 // One to four hexadecimal digits, either case: the list address in the reader.
 std::optional<int32_t> parseAddress(const std::string& text)
@@ -103,6 +71,7 @@ int uploadList(const std::vector<std::string>& args)
     uint8_t err = 0;
     bool done = false;
     {
+        const CancelOnInterrupt cancel;
         ProgressBar bar;
         done = UploadTagList(parsed->address, parsed->file, err);
     }
@@ -114,7 +83,7 @@ int uploadList(const std::vector<std::string>& args)
         return kUsage;
     }
     if (!done) {
-        PrintError(msg::kTransferFailed);
+        PrintError(ListTransferCancelled() ? msg::kTransferCancelled : msg::kTransferFailed);
         return kFailed;
     }
     PrintLine(msg::kListWritten);
@@ -123,19 +92,22 @@ int uploadList(const std::vector<std::string>& args)
 
 int downloadList(const std::vector<std::string>& args)
 {
-    if (args.size() != 1)
+    // An empty name (a script's unset variable) is refused before the transfer.
+    if (args.size() != 1 || args[0].empty())
         return UsageFailure("download-list", kDownloadUsage);
     uint8_t err = 0;
     bool done = false;
     {
+        const CancelOnInterrupt cancel;
         ProgressBar bar;
         done = DownloadTagList(args[0], err);
     }
     if (done)
         return kOk;
-    PrintError(msg::kTransferFailed);
+    const bool cancelled = ListTransferCancelled();
+    PrintError(cancelled ? msg::kTransferCancelled : msg::kTransferFailed);
     if (!LastPartialListFile().empty())
-        PrintError(msg::kPartialListKept + LastPartialListFile());
+        PrintError((cancelled ? msg::kPartialListKeptOnCancel : msg::kPartialListKept) + LastPartialListFile());
     return kFailed;
 }
 

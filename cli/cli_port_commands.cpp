@@ -8,11 +8,11 @@
 
 #include "cli_command.h"
 #include "cli_help.h"
-#include "decimal_text.h"
-#include "file_error.h"
-#include "port_bindings.h"
-#include "port_settings_file.h"
-#include "serial_devices.h"
+#include "files/file_error.h"
+#include "files/port_settings_file.h"
+#include "link/port_bindings.h"
+#include "link/serial_devices.h"
+#include "text/decimal_text.h"
 
 namespace vr52lq::cli {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <shellapi.h>
 
-#include "wide_text.h"
+#include "os/wide_text.h"
 
 namespace vr52lq::cli {
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "captured_tag.h"
+#include "exchange/protocol_state.h"
 #include "fuzz_check.h"
-#include "protocol_state.h"
+#include "link/serial_link.h"
+#include "reader/captured_tag.h"
 #include "scripted_platform.h"
-#include "serial_link.h"
 
 namespace {
 struct Expected {

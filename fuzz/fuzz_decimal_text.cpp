@@ -3,9 +3,9 @@
 #include <limits>
 #include <optional>
 
-#include "conversion_error.h"
-#include "decimal_text.h"
 #include "fuzz_check.h"
+#include "text/conversion_error.h"
+#include "text/decimal_text.h"
 
 namespace {
 std::optional<int64_t> referenceValue(std::string_view text)

@@ -1,9 +1,9 @@
 // HexTextToInt and ByteToHex against a plain digit count and fold.
 #include <string>
 
-#include "conversion_error.h"
 #include "fuzz_check.h"
-#include "hex_text.h"
+#include "text/conversion_error.h"
+#include "text/hex_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {

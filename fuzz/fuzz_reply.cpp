@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "frame_exchange.h"
+#include "exchange/frame_exchange.h"
+#include "exchange/protocol_state.h"
 #include "fuzz_check.h"
-#include "protocol_state.h"
-#include "reader_commands.h"
+#include "link/serial_link.h"
+#include "reader/reader_commands.h"
+#include "reader/tag_list_transfer.h"
 #include "scripted_platform.h"
-#include "serial_link.h"
-#include "tag_list_transfer.h"
 
 namespace {
 using Buffer = std::array<uint8_t, 512>;

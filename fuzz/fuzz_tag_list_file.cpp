@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "files/tag_list_file.h"
 #include "fuzz_check.h"
-#include "tag_list_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {

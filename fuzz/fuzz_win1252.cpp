@@ -4,7 +4,7 @@
 #include <string>
 
 #include "fuzz_check.h"
-#include "win1252.h"
+#include "text/win1252.h"
 
 namespace {
 // Characters of bytes 0x80..0x9F; the five the code page leaves undefined

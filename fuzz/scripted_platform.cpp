@@ -4,8 +4,8 @@
 #include <deque>
 #include <string>
 
-#include "serial_platform.h"
-#include "tick_count.h"
+#include "link/tick_count.h"
+#include "os/serial_platform.h"
 
 namespace scripted {
 namespace {

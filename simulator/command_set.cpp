@@ -139,6 +139,18 @@ RequestKind Classify(const wire::Request& request)
     }
 }
 
+std::optional<int> WrittenSetting(const wire::Request& request)
+{
+    const Bytes& data = request.data;
+    if (data.empty() || data[0] != 'G')
+        return std::nullopt;
+    if (request.command == 'J')
+        return kSupplyDelaySetting;
+    if (request.command == 'F' && data.size() >= 2)
+        return data[1];
+    return std::nullopt;
+}
+
 std::vector<Bytes> Execute(ReaderState& state, const wire::Request& request)
 {
     switch (request.command) {

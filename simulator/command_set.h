@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <vector>
 
 #include "reader_state.h"
@@ -11,6 +12,10 @@ namespace vr52sim {
 enum class RequestKind { Plain, Write, BlockWrite, BlockRead };
 
 RequestKind Classify(const wire::Request& request);
+
+// The setting a write request changes: its reader parameter number, or
+// kSupplyDelaySetting; nothing for any other request.
+std::optional<int> WrittenSetting(const wire::Request& request);
 
 // Carries out a request on the reader's state and gives the data of each
 // reply frame, in order; none when the reader stays silent (no tag to read).

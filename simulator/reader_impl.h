@@ -46,6 +46,7 @@ struct SimulatedReader::Impl {
     bool stopping = false;
     ReaderState state;
     FaultPlan faults;
+    std::optional<int> refusedSetting; // see RefuseSettingWrite
     Line line;
     RequestAssembler assembler;
     MasterMode master;

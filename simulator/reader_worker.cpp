@@ -152,7 +152,9 @@ void SimulatedReader::Impl::Answer(const wire::Request& request, Clock::time_poi
         master.Confirmed(arrived);
     const RequestKind kind = Classify(request);
     Fault refusal = Fault::None;
-    if (kind == RequestKind::Write)
+    if (kind == RequestKind::Write && refusedSetting && WrittenSetting(request) == refusedSetting)
+        refusal = Fault::NotOk;
+    else if (kind == RequestKind::Write)
         refusal = faults.Take(std::array{Fault::NotOk});
     else if (kind == RequestKind::BlockWrite)
         refusal = faults.Take(std::array{Fault::NotOk, Fault::BlockNotAcknowledged});

@@ -15,7 +15,7 @@ SimulatedReader::Impl::Impl(const Options& options)
 {
     wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (wakeFd < 0)
-        throw std::system_error(errno, std::generic_category(), "eventfd");
+        throw std::system_error(errno, std::generic_category(), "não foi possível criar o evento do leitor (eventfd)");
     state.parameters[param::kHeadAddress] = {options.headAddress};
     line.SetPace(options.paced, options.baud);
     worker = std::thread(&Impl::Run, this);
@@ -60,6 +60,12 @@ void SimulatedReader::SetFault(Fault fault)
 {
     std::lock_guard lock(impl_->mutex);
     impl_->faults.SetStanding(fault);
+}
+
+void SimulatedReader::RefuseSettingWrite(std::optional<int> setting)
+{
+    std::lock_guard lock(impl_->mutex);
+    impl_->refusedSetting = setting;
 }
 
 std::vector<uint8_t> SimulatedReader::ReceivedBytes() const

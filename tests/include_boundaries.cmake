@@ -1,24 +1,40 @@
 # Run by CTest: the core library, the production record and the tool stay
-# portable. No file in protocol/ includes a Qt header, and only the platform
-# sources (*_posix.cpp, *_win32.cpp) include the operating system's own
-# headers.
+# portable. No file in core/ includes a Qt header; in core/ only os/ includes
+# the operating system's own headers, holds *_posix.cpp or *_win32.cpp files or
+# asks `#ifdef _WIN32`; in record/ and cli/ only their *_posix.cpp and
+# *_win32.cpp sources include the system's headers.
 # cmake -DSOURCE_DIR=<project> -P include_boundaries.cmake
 set(SYSTEM_HEADERS "termios\\.h|unistd\\.h|fcntl\\.h|poll\\.h|pwd\\.h|sys/[a-z_]+\\.h|windows\\.h|shellapi\\.h|io\\.h")
 set(failures "")
 
-file(GLOB core_files ${SOURCE_DIR}/protocol/*.h ${SOURCE_DIR}/protocol/*.cpp)
+file(GLOB_RECURSE core_files ${SOURCE_DIR}/core/*.h ${SOURCE_DIR}/core/*.cpp)
 file(GLOB record_files ${SOURCE_DIR}/record/*.h ${SOURCE_DIR}/record/*.cpp)
 file(GLOB tool_files ${SOURCE_DIR}/cli/*.h ${SOURCE_DIR}/cli/*.cpp)
 foreach(file ${core_files} ${record_files} ${tool_files})
-  file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include")
+  file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*(include|if|ifdef|ifndef|elif)")
   get_filename_component(name ${file} NAME)
   file(RELATIVE_PATH shown ${SOURCE_DIR} ${file})
-  foreach(line ${includes})
-    if(line MATCHES "<Q[A-Za-z]*[>/]" AND shown MATCHES "^protocol/")
+  set(in_core OFF)
+  set(platform_file OFF)
+  if(shown MATCHES "^core/")
+    set(in_core ON)
+    if(shown MATCHES "^core/os/")
+      set(platform_file ON)
+    elseif(name MATCHES "_(posix|win32)\\.cpp$")
+      list(APPEND failures "${shown}: a platform source outside core/os/")
+    endif()
+  elseif(name MATCHES "_(posix|win32)\\.cpp$")
+    set(platform_file ON)
+  endif()
+  foreach(line ${lines})
+    if(in_core AND line MATCHES "<Q[A-Za-z]*[>/]")
       list(APPEND failures "${shown}: Qt header in the core: ${line}")
     endif()
-    if(line MATCHES "[<\"](${SYSTEM_HEADERS})[>\"]" AND NOT name MATCHES "_(posix|win32)\\.cpp$")
+    if(line MATCHES "[<\"](${SYSTEM_HEADERS})[>\"]" AND NOT platform_file)
       list(APPEND failures "${shown}: system header outside a platform source: ${line}")
+    endif()
+    if(in_core AND NOT platform_file AND line MATCHES "_WIN32")
+      list(APPEND failures "${shown}: a question about the system outside core/os/: ${line}")
     endif()
   endforeach()
 endforeach()

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "frame_log.h"
+#include "monitor/frame_log.h"
 
 // The monitor's lines as a table, one row per line of the frame log (the last
 // 10,000), a column per field. Lines arrive in batches: a batch costs one

@@ -1,7 +1,7 @@
 #include "action.h"
 
-#include "frame_exchange.h"
-#include "serial_link.h"
+#include "exchange/frame_exchange.h"
+#include "link/serial_link.h"
 #include "window_services.h"
 
 namespace console {

@@ -3,7 +3,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "serial_link.h"
+#include "link/serial_link.h"
 #include "window_services.h"
 
 namespace console {

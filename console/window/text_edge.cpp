@@ -2,7 +2,7 @@
 
 #include <QLineEdit>
 
-#include "win1252.h"
+#include "text/win1252.h"
 
 namespace console {
 

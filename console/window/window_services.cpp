@@ -9,8 +9,8 @@
 
 #include <algorithm>
 
-#include "report_lines.h"
-#include "serial_link.h"
+#include "link/serial_link.h"
+#include "operations/report_lines.h"
 #include "text_edge.h"
 #include "ui_hooks.h"
 

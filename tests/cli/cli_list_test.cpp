@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "cli_fixture.h"
-#include "tag_list_file.h"
+#include "files/tag_list_file.h"
+#include "files/text_file.h"
 #include "temp_folder.h"
-#include "text_file.h"
 
 using vr52sim::Fault;
 using Bytes = std::vector<uint8_t>;

@@ -3,16 +3,16 @@
 #include <string>
 #include <vector>
 
-#include "captured_tag.h"
-#include "frame_exchange.h"
-#include "port_names.h"
-#include "reader_commands.h"
+#include "exchange/frame_exchange.h"
+#include "files/text_file.h"
+#include "link/port_names.h"
+#include "link/serial_link.h"
+#include "reader/captured_tag.h"
+#include "reader/reader_commands.h"
+#include "reader/tag_list_transfer.h"
 #include "reader_killer.h"
-#include "serial_link.h"
 #include "sim_fixture.h"
-#include "tag_list_transfer.h"
 #include "temp_folder.h"
-#include "text_file.h"
 
 using namespace vr52lq;
 using vr52sim::Fault;

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "frame_exchange.h"
-#include "frame_format.h"
+#include "exchange/frame_exchange.h"
+#include "exchange/frame_format.h"
 
 using namespace vr52lq;
 using Bytes = std::vector<uint8_t>;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "conversion_error.h"
-#include "hex_text.h"
+#include "text/conversion_error.h"
+#include "text/hex_text.h"
 
 using vr52lq::ByteToHex;
 using vr52lq::HexTextToInt;

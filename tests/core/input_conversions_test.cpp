@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "conversion_error.h"
-#include "decimal_text.h"
-#include "input_conversions.h"
+#include "text/conversion_error.h"
+#include "text/decimal_text.h"
+#include "text/input_conversions.h"
 
 using namespace vr52lq;
 

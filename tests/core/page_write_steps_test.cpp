@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "frame_exchange.h"
-#include "page_write_steps.h"
-#include "serial_link.h"
+#include "exchange/frame_exchange.h"
+#include "link/serial_link.h"
+#include "operations/page_write_steps.h"
 #include "sim_fixture.h"
 
 using namespace vr52lq;

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "port_bindings.h"
-#include "port_names.h"
-#include "port_settings_file.h"
-#include "serial_devices.h"
+#include "files/port_settings_file.h"
+#include "link/port_bindings.h"
+#include "link/port_names.h"
+#include "link/serial_devices.h"
 #include "temp_folder.h"
 
 using namespace vr52lq;

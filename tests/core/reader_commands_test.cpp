@@ -1,11 +1,11 @@
 #include <functional>
 #include <vector>
 
-#include "conversion_error.h"
-#include "frame_exchange.h"
-#include "reader_commands.h"
-#include "serial_number_command.h"
+#include "exchange/frame_exchange.h"
+#include "reader/reader_commands.h"
+#include "reader/reader_serial_number.h"
 #include "sim_fixture.h"
+#include "text/conversion_error.h"
 
 using namespace vr52lq;
 using vr52sim::Fault;

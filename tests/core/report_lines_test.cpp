@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "report_lines.h"
+#include "operations/report_lines.h"
 
 using namespace vr52lq;
 

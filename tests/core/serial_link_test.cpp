@@ -8,13 +8,13 @@
 #include <thread>
 #include <vector>
 
-#include "frame_exchange.h"
-#include "port_names.h"
-#include "serial_link.h"
-#include "serial_link_wait.h"
-#include "serial_platform.h"
+#include "exchange/frame_exchange.h"
+#include "link/port_names.h"
+#include "link/serial_link.h"
+#include "link/serial_link_wait.h"
+#include "link/trace.h"
+#include "os/serial_platform.h"
 #include "sim_fixture.h"
-#include "trace.h"
 
 using namespace vr52lq;
 using Clock = std::chrono::steady_clock;
@@ -162,7 +162,7 @@ TEST_F(SerialLink, TraceReportsOpenWritesReadsAndClose)
 TEST_F(SerialLink, AWaitThatEndsEarlyKeepsRepliesAndLimits)
 {
     int slices = 0;
-    SetLineWait([&](int, bool, int timeoutMs) {
+    SetLinkWait([&](int, bool, int timeoutMs) {
         ++slices;
         std::this_thread::sleep_for(std::chrono::milliseconds(std::min(timeoutMs, 15)));
     });
@@ -177,7 +177,7 @@ TEST_F(SerialLink, AWaitThatEndsEarlyKeepsRepliesAndLimits)
     const auto start = Clock::now();
     EXPECT_FALSE(ReadPort(4, buffer, got));
     const long ms = ElapsedMs(start);
-    SetLineWait({});
+    SetLinkWait({});
     EXPECT_EQ(got, 0);
     EXPECT_GE(ms, 1200 - 5);
     EXPECT_LE(ms, 1200 + 300);

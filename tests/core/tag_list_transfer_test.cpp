@@ -10,14 +10,14 @@
 #include <utility>
 #include <vector>
 
-#include "file_error.h"
-#include "frame_exchange.h"
+#include "exchange/frame_exchange.h"
+#include "files/file_error.h"
+#include "files/tag_list_file.h"
+#include "files/text_file.h"
+#include "link/trace.h"
+#include "reader/tag_list_transfer.h"
 #include "sim_fixture.h"
-#include "tag_list_file.h"
-#include "tag_list_transfer.h"
 #include "temp_folder.h"
-#include "text_file.h"
-#include "trace.h"
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;

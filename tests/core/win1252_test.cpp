@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "win1252.h"
+#include "text/win1252.h"
 
 using namespace vr52lq;
 

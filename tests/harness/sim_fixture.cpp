@@ -1,11 +1,11 @@
 #include "sim_fixture.h"
 
-#include "frame_exchange.h"
-#include "port_names.h"
-#include "protocol_state.h"
-#include "serial_link.h"
-#include "tick_count.h"
-#include "trace.h"
+#include "exchange/frame_exchange.h"
+#include "exchange/protocol_state.h"
+#include "link/port_names.h"
+#include "link/serial_link.h"
+#include "link/tick_count.h"
+#include "link/trace.h"
 
 void ResetTerminalState()
 {

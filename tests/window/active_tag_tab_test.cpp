@@ -17,9 +17,9 @@
 #include <memory>
 #include <vector>
 
+#include "exchange/frame_exchange.h"
 #include "form_fixture.h"
-#include "frame_exchange.h"
-#include "messages.h"
+#include "text/messages.h"
 #include "tradiogroup.h"
 
 using Bytes = std::vector<uint8_t>;
@@ -351,7 +351,7 @@ void ActiveTagTabTest::testKeepsRunningWhenLogCannotBeWritten()
 
     QStringList told;
     for (const QString& line : newLines())
-        if (line.endsWith(U(vr52lq::msg::kTagTestLogInMemory)))
+        if (line.endsWith(U(vr52lq::msg::kPageWriteTestLogInMemory)))
             told << line;
     QCOMPARE(told.size(), 1);
     QVERIFY2(told[0].contains(path), qPrintable(told[0]));

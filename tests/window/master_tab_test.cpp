@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
+#include "exchange/frame_exchange.h"
 #include "form_fixture.h"
-#include "frame_exchange.h"
-#include "trace.h"
+#include "link/trace.h"
 #include "tshape.h"
 
 using vr52sim::Fault;

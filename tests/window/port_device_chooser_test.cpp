@@ -11,9 +11,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "files/port_settings_file.h"
 #include "form_fixture.h"
-#include "port_bindings.h"
-#include "port_settings_file.h"
+#include "link/port_bindings.h"
 
 namespace fs = std::filesystem;
 

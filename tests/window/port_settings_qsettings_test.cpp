@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "port_settings_file.h"
+#include "files/port_settings_file.h"
 
 namespace {
 const std::vector<std::string> kDevices = {

@@ -9,10 +9,10 @@
 #include <string>
 #include <thread>
 
-#include "frame_exchange.h"
-#include "serial_link.h"
-#include "serial_link_wait.h"
-#include "serial_platform.h"
+#include "exchange/frame_exchange.h"
+#include "link/serial_link.h"
+#include "link/serial_link_wait.h"
+#include "os/serial_platform.h"
 #include "wine_check.h"
 
 using namespace vr52lq;
@@ -54,7 +54,7 @@ class SlicedWait : public Link {
 protected:
     void SetUp() override
     {
-        SetLineWait([this](int, bool, int timeoutMs) {
+        SetLinkWait([this](int, bool, int timeoutMs) {
             ++slices;
             std::this_thread::sleep_for(std::chrono::milliseconds(std::min(timeoutMs, 15)));
         });
@@ -63,7 +63,7 @@ protected:
     void TearDown() override
     {
         Link::TearDown();
-        SetLineWait({});
+        SetLinkWait({});
     }
     int slices = 0;
 };

@@ -30,8 +30,8 @@
 #include <string>
 
 #include "dialog_language.h"
-#include "serial_link.h"
-#include "tform1.h"
+#include "link/serial_link.h"
+#include "form/tform1.h"
 #include "ui_hooks.h"
 
 #if VR52LQ_HAVE_RECORD

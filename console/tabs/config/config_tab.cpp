@@ -9,7 +9,7 @@
 
 #include <iterator>
 
-#include "frame_exchange.h"
+#include "exchange/frame_exchange.h"
 #include "widget_factory.h"
 #include "window_services.h"
 
@@ -72,4 +72,9 @@ void ConfigTab::cbCABChange()
     const int index = c_.cbCAB->currentIndex();
     if (index >= 0 && index < static_cast<int>(std::size(addresses)))
         vr52lq::HeadAddress = addresses[index];
+}
+
+std::vector<QWidget*> ConfigTab::PortControls() const
+{
+    return {c_.cbSER, c_.cbDEV, c_.btATU};
 }

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "config_tab.h"
-#include "conversion_error.h"
-#include "port_bindings.h"
-#include "serial_devices.h"
+#include "link/port_bindings.h"
+#include "link/serial_devices.h"
+#include "text/conversion_error.h"
 #include "widget_factory.h"
 #include "window_services.h"
 

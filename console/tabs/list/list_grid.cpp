@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "list_tab.h"
-#include "messages.h"
+#include "text/messages.h"
 #include "window_services.h"
 
 namespace list_tab {

@@ -6,12 +6,14 @@
 #include <algorithm>
 
 #include "action.h"
+#include "file_dialogs.h"
+#include "gauge_follows_transfer.h"
 #include "list_captions.h"
 #include "list_files.h"
-#include "messages.h"
-#include "reader_commands.h"
-#include "tag_list_transfer.h"
 #include "list_tab.h"
+#include "reader/reader_commands.h"
+#include "reader/tag_list_transfer.h"
+#include "text/messages.h"
 #include "text_edge.h"
 #include "window_services.h"
 
@@ -21,29 +23,6 @@ namespace {
 
 constexpr std::size_t kTagTextTailStart = 4; // the last six of the ten characters
 constexpr std::size_t kTagTextTailLength = 6;
-
-// The transfers move ggAND for as long as this lives; the window runs on
-// during the transfer and paints it as it moves.
-class GaugeFollowsTransfer {
-public:
-    explicit GaugeFollowsTransfer(QProgressBar* gauge)
-    {
-        vr52lq::SetListProgress([gauge](int position, int maximum) {
-            // A list of no records is a finished transfer, not an unknown one
-            // (a range of 0..0 would turn the bar into a busy indicator).
-            if (maximum <= 0) {
-                gauge->setRange(0, 1);
-                gauge->setValue(1);
-            } else {
-                gauge->setRange(0, maximum);
-                gauge->setValue(std::clamp(position, 0, maximum));
-            }
-        });
-    }
-    ~GaugeFollowsTransfer() { vr52lq::SetListProgress({}); }
-    GaugeFollowsTransfer(const GaugeFollowsTransfer&) = delete;
-    GaugeFollowsTransfer& operator=(const GaugeFollowsTransfer&) = delete;
-};
 
 // The list actions share their open failure and the hourglass.
 console::Action ListAction(std::function<console::Outcome(uint8_t& err)> operation, std::function<void()> onDone = {})
@@ -78,7 +57,7 @@ public:
 
 private:
     ListTab& tab_;
-    GaugeFollowsTransfer gauge_;
+    console::GaugeFollowsTransfer gauge_;
 };
 
 void ListTab::CancelTransfer()
@@ -104,19 +83,20 @@ void ListTab::Button15Click()
 
 void ListTab::Button21Click()
 {
-    const auto chosen = ChooseSaveName();
+    const auto chosen = console::ChooseSaveName();
     if (!chosen)
         return;
-    const std::string path = LocalPath(*chosen);
+    const std::string path = console::LocalPath(*chosen);
     const TransferUnderWay transfer(*this);
     const auto failed = [&] {
         const bool cancelled = vr52lq::ListTransferCancelled();
-        QString text = QString::fromUtf8(cancelled ? kTransferCancelled : vr52lq::msg::kTransferFailed);
+        namespace msg = vr52lq::msg;
+        QString text = QString::fromUtf8(cancelled ? msg::kTransferCancelled : msg::kTransferFailed);
         const std::string& partial = vr52lq::LastPartialListFile();
         if (!partial.empty())
             text += QLatin1Char('\n') +
                     QString::fromUtf8(cancelled ? kPartialListKeptOnCancel : vr52lq::msg::kPartialListKept) +
-                    DisplayPath(partial);
+                    console::DisplayPath(partial);
         window_.ShowMessage(text);
     };
     RunAction(window_, ListAction(
@@ -134,14 +114,14 @@ void ListTab::Button21Click()
 
 void ListTab::Button22Click()
 {
-    const auto path = ChooseExistingFile(window_, vr52lq::msg::kFileInvalid);
+    const auto path = console::ChooseExistingFile(window_, vr52lq::msg::kFileInvalid);
     if (!path)
         return;
     const TransferUnderWay transfer(*this);
     RunAction(window_, ListAction([&](uint8_t& err) {
                   const bool written = vr52lq::UploadTagList(vr52lq::kDefaultListAddress, *path, err);
                   window_.ShowMessage(written                             ? vr52lq::msg::kListWritten
-                                      : vr52lq::ListTransferCancelled() ? kTransferCancelled
+                                      : vr52lq::ListTransferCancelled() ? vr52lq::msg::kTransferCancelled
                                                                         : vr52lq::msg::kTransferFailed);
                   return console::Outcome::ReportedItself;
               }));

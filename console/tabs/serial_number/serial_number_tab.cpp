@@ -7,13 +7,13 @@
 #include <QPushButton>
 #include <QValidator>
 
-#include "conversion_error.h"
-#include "decimal_text.h"
-#include "messages.h"
-#include "serial_numbering.h"
 #include "action.h"
-#include "text_edge.h"
+#include "operations/serial_numbering.h"
 #include "serial_number_tab.h"
+#include "text/conversion_error.h"
+#include "text/decimal_text.h"
+#include "text/messages.h"
+#include "text_edge.h"
 #include "ui_hooks.h"
 #include "widget_factory.h"
 #include "window_services.h"
@@ -135,4 +135,9 @@ void SerialNumberTab::btPROXClick()
 void SerialNumberTab::btREGClick()
 {
     record_.ShowList(sheet_);
+}
+
+std::vector<QWidget*> SerialNumberTab::PortControls() const
+{
+    return {c_.Button31};
 }

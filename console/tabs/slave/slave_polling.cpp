@@ -2,12 +2,12 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "frame_exchange.h"
-#include "messages.h"
-#include "reader_commands.h"
-#include "report_lines.h"
+#include "exchange/frame_exchange.h"
+#include "operations/report_lines.h"
+#include "reader/reader_commands.h"
 #include "slave_captions.h"
 #include "slave_tab.h"
+#include "text/messages.h"
 #include "tshape.h"
 #include "window_services.h"
 

@@ -1,13 +1,13 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-#include "decimal_text.h"
-#include "input_conversions.h"
-#include "messages.h"
-#include "setting_reports.h"
-#include "serial_link.h"
-#include "text_edge.h"
+#include "link/serial_link.h"
+#include "operations/setting_reports.h"
 #include "slave_tab.h"
+#include "text/decimal_text.h"
+#include "text/input_conversions.h"
+#include "text/messages.h"
+#include "text_edge.h"
 #include "window_services.h"
 
 // The master-mode settings of the slave tab (relay time, read timeout, supply

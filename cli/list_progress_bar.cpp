@@ -1,0 +1,34 @@
+#include "list_progress_bar.h"
+
+#include <cstdio>
+#include <string>
+
+#include "reader/tag_list_transfer.h"
+#include "stderr_terminal.h"
+
+namespace vr52lq::cli {
+
+ProgressBar::ProgressBar()
+{
+    if (StderrIsTerminal())
+        SetListProgress([this](int position, int maximum) { draw(position, maximum); });
+}
+
+ProgressBar::~ProgressBar()
+{
+    SetListProgress(nullptr);
+    if (drawn_)
+        std::fputc('\n', stderr);
+}
+
+void ProgressBar::draw(int position, int maximum)
+{
+    constexpr int kWidth = 40;
+    const int filled = maximum > 0 ? position * kWidth / maximum : kWidth;
+    std::fprintf(stderr, "\r[%s%s] %d/%d", std::string(filled, '#').c_str(), std::string(kWidth - filled, '-').c_str(),
+                 position, maximum);
+    std::fflush(stderr);
+    drawn_ = true;
+}
+
+} // namespace vr52lq::cli

@@ -1,0 +1,533 @@
+#include "operations/profile_operations.h"
+
+#include <cstdio>
+
+#include "files/reader_profile_file.h"
+#include "files/text_file.h"
+#include "link/port_names.h"
+#include "operations/profile_list_lines.h"
+#include "operations/profile_settings.h"
+#include "operations/report_lines.h"
+#include "reader/reader_commands.h"
+#include "reader/tag_list_transfer.h"
+#include "text/win1252.h"
+
+namespace vr52lq {
+namespace {
+
+namespace pt = profile_text;
+using profile_settings::ReaderSetting;
+using profile_settings::ReaderSettings;
+
+constexpr const char* kNotInProfile = "não está no perfil; o leitor fica como está";
+constexpr const char* kCancelled = "cancelado pelo técnico";
+
+// The list transfer asks the run whether to stop, for as long as this lives.
+class ListStopsWhenAsked {
+public:
+    explicit ListStopsWhenAsked(const ProfileRun& run) { SetListCancel(run.stopAsked); }
+    ~ListStopsWhenAsked() { SetListCancel({}); }
+    ListStopsWhenAsked(const ListStopsWhenAsked&) = delete;
+    ListStopsWhenAsked& operator=(const ListStopsWhenAsked&) = delete;
+};
+
+// What the three operations share: the run, byERR, the lines so far.
+class Session {
+public:
+    Session(const ProfileRun& run, uint8_t& err) : run_(run), err_(err) {}
+
+    ProfileResult result;
+
+protected:
+    // Asks the technician's stop before a step; true ends the operation.
+    bool StopAsked()
+    {
+        if (!run_.stopAsked || !run_.stopAsked())
+            return false;
+        result.cancelled = true;
+        return true;
+    }
+
+    // Why the last command failed; a write answered without "OK" leaves byERR 0.
+    std::string Reason(bool writing) const
+    {
+        if (result.cancelled)
+            return kCancelled;
+        if (writing && err_ == 0)
+            return "o leitor recusou o valor, byERR = 00";
+        return CommErrorText(err_);
+    }
+
+    // "Parou ao gravar Facility code: ...", "Falha ao ler a lista, bloco 3 de 75 ($B100): ...",
+    // "Cancelado pelo técnico antes de conferir Cabeça."
+    std::string StopText(const char* verb, const std::string& what, bool writing) const
+    {
+        if (result.cancelled)
+            return std::string("Cancelado pelo técnico antes de ") + verb + " " + what + ".";
+        return std::string(writing ? "Parou ao " : "Falha ao ") + verb + " " + what + ": " + Reason(writing) + ".";
+    }
+
+    ProfileLine* Line(const std::string& setting)
+    {
+        for (ProfileLine& line : result.lines) {
+            if (line.setting == setting)
+                return &line;
+        }
+        return nullptr;
+    }
+
+    // One line for each value the setting shows.
+    void AddLines(const ReaderSetting& setting, const ProfileSettings& profile, ProfileStep step,
+                  const std::string& note = {})
+    {
+        for (const auto& shown : setting.shown) {
+            if (!shown.name)
+                continue;
+            const std::string value = shown.value(profile).value_or("");
+            result.lines.push_back({shown.name, value, step == ProfileStep::Read ? value : "", step, note});
+        }
+    }
+
+    void MarkLines(const ReaderSetting& setting, ProfileStep step, const std::string& note = {})
+    {
+        for (const auto& shown : setting.shown) {
+            if (ProfileLine* line = shown.name ? Line(shown.name) : nullptr) {
+                line->step = step;
+                line->note = note;
+            }
+        }
+    }
+
+    // Reader values beside the profile's: Same (or `alike`) or Different.
+    void Judge(const ReaderSetting& setting, const ProfileSettings& reader, ProfileStep alike)
+    {
+        for (const auto& shown : setting.shown) {
+            ProfileLine* line = shown.name ? Line(shown.name) : nullptr;
+            if (!line)
+                continue;
+            line->reader = shown.value(reader).value_or("");
+            const bool same = line->reader == line->profile;
+            line->step = same ? alike : ProfileStep::Different;
+            result.differs = result.differs || !same;
+        }
+    }
+
+    // The reader's own serial number, said beside the profile's; false when it
+    // could not be read (nothing has been sent but this).
+    bool TellReaderSerial(const ReaderProfile& profile)
+    {
+        std::string serial;
+        if (!CmdReadSerialNumber(serial, err_)) {
+            result.lines.push_back({pt::kSerialNumber, profile.serialNumber, "", ProfileStep::Failed, Reason(false)});
+            result.failure = StopText("ler", "o número de série do leitor", false) + " Nada foi gravado.";
+            return false;
+        }
+        const std::string origin = profile.serialNumber.empty() ? "" : "; o perfil veio do " + profile.serialNumber;
+        result.lines.push_back({pt::kSerialNumber, profile.serialNumber, serial, ProfileStep::Told,
+                                "leitor " + serial + origin + " (o número de série nunca é aplicado)"});
+        return true;
+    }
+
+    void TellUnknownKeys(const ReaderProfile& profile)
+    {
+        for (const ProfileUnknownEntry& entry : profile.unknown)
+            result.lines.push_back({"[" + Win1252ToUtf8(entry.section) + "] " + Win1252ToUtf8(entry.key),
+                                    Win1252ToUtf8(entry.value), "", ProfileStep::Told,
+                                    Win1252ToUtf8(entry.value) +
+                                        " (chave desconhecida: mantida no arquivo, não usada)"});
+    }
+
+    // Reads the reader's list (`verb`: "ler", "conferir"); false with the failure said.
+    bool DownloadList(const char* verb, int32_t& address, std::vector<TagRecord>& records)
+    {
+        if (StopAsked()) {
+            result.failure = StopText(verb, "a lista", false);
+            return false;
+        }
+        const ListStopsWhenAsked stops(run_);
+        if (DownloadTagRecords(address, records, err_))
+            return true;
+        result.cancelled = result.cancelled || ListTransferCancelled();
+        if (ProfileLine* line = Line(pt::kList)) {
+            line->step = ProfileStep::Failed;
+            line->note = Reason(false);
+        }
+        result.failure = StopText(verb, ListStopPlace(address), false);
+        return false;
+    }
+
+    // "a lista, bloco 12 de 75 ($B580)", or its address and count, for the
+    // transfer that just stopped.
+    static std::string ListStopPlace(int32_t address)
+    {
+        const ListTransferProgress progress = LastListTransferProgress();
+        if (!progress.addressAndCount)
+            return "a lista (endereço e contagem)";
+        return "a lista, bloco " + std::to_string(progress.blocks + 1) + " de " +
+               std::to_string(ListBlocks(progress.records)) +
+               " (" + pt::Address(address + static_cast<int32_t>(progress.blocks * kListBlockBytes)) + ")";
+    }
+
+    const ProfileRun& run_;
+    uint8_t& err_;
+};
+
+class Saver : public Session {
+public:
+    using Session::Session;
+
+    void Run(const std::string& path, int32_t portNumber, std::optional<int32_t> relayTimeMs)
+    {
+        // A file that cannot be written is told before the list takes a minute.
+        CheckWritableTarget(path);
+        if (!ReadSerial() || !ReadSettings(relayTimeMs) || !ReadList())
+            return;
+        profile_.savedAt = LocalTimeStampText(std::time(nullptr));
+        profile_.port = "COM " + std::to_string(portNumber) + " (" + DeviceForPort(portNumber).path + ")";
+        WarnIfNotApplicable();
+        WriteProfileFile(path, profile_);
+        result.lines.push_back({"Arquivo", "", "", ProfileStep::Told, path});
+        result.done = true;
+    }
+
+private:
+    bool Failed(const std::string& what)
+    {
+        result.failure = StopText("ler", what, false) + " O perfil não foi gravado.";
+        return false;
+    }
+
+    bool ReadSerial()
+    {
+        if (!CmdReadSerialNumber(profile_.serialNumber, err_))
+            return Failed("o número de série");
+        result.lines.push_back({pt::kSerialNumber, profile_.serialNumber, profile_.serialNumber, ProfileStep::Told,
+                                profile_.serialNumber + " (guardado no perfil; nunca é gravado em outro leitor)"});
+        return true;
+    }
+
+    bool ReadSettings(std::optional<int32_t> relayTimeMs)
+    {
+        for (const ReaderSetting& setting : ReaderSettings()) {
+            if (!setting.read) {
+                profile_.settings.relayTimeMs = relayTimeMs;
+                if (relayTimeMs)
+                    AddLines(setting, profile_.settings, ProfileStep::Given, "dado ao salvar; o leitor não o informa");
+                else
+                    AddLines(setting, profile_.settings, ProfileStep::Told,
+                             "fora do perfil: o leitor não o informa e nenhum valor foi dado");
+                continue;
+            }
+            if (StopAsked() || !setting.read(profile_.settings, err_))
+                return Failed(setting.shown[0].name);
+            AddLines(setting, profile_.settings, ProfileStep::Read);
+        }
+        return true;
+    }
+
+    bool ReadList()
+    {
+        if (!run_.withList) {
+            result.lines.push_back({pt::kList, "", "", ProfileStep::Told, "fora do perfil, a pedido"});
+            return true;
+        }
+        result.lines.push_back({pt::kList, "", "", ProfileStep::Read, ""});
+        ProfileList& list = profile_.list.emplace();
+        if (!DownloadList("ler", list.address, list.records)) {
+            result.failure += " O perfil não foi gravado.";
+            return false;
+        }
+        result.lines.back().profile = result.lines.back().reader = ListSummary(list.address, list.records.size());
+        return true;
+    }
+
+    // What the reader holds may be what no reader can be given (a head
+    // address outside $80..$83, a description holding a line break): the
+    // profile is kept all the same, and the technician told at once.
+    void WarnIfNotApplicable()
+    {
+        ReaderProfile again;
+        const std::string refusal = ParseProfileLines(ProfileFileLines(profile_), again);
+        if (!refusal.empty())
+            result.lines.push_back({"Atenção", "", "", ProfileStep::Told,
+                                    "este perfil não poderá ser aplicado como está: " + refusal});
+    }
+
+    ReaderProfile profile_;
+};
+
+class Applier : public Session {
+public:
+    Applier(const ReaderProfile& profile, const ProfileRun& run, uint8_t& err) : Session(run, err), profile_(profile) {}
+
+    void Run()
+    {
+        if (!TellReaderSerial(profile_))
+            return;
+        Plan();
+        if (!WriteSettings(false) || !WriteList())
+            return;
+        if (run_.verify && !CheckBeforeHead())
+            return;
+        if (!WriteSettings(true))
+            return;
+        if (result.differs) {
+            result.failure = "A conferência achou diferenças: o leitor não guardou tudo o que foi gravado." + Written();
+            return;
+        }
+        result.done = true;
+    }
+
+private:
+    void Plan()
+    {
+        for (const ReaderSetting& setting : ReaderSettings())
+            AddLines(setting, profile_.settings,
+                     setting.present(profile_.settings) ? ProfileStep::NotWritten : ProfileStep::Told,
+                     setting.present(profile_.settings) ? "" : kNotInProfile);
+        if (!profile_.list)
+            result.lines.push_back({pt::kList, "", "", ProfileStep::Told, kNotInProfile});
+        else
+            result.lines.push_back({pt::kList, ListSummary(profile_.list->address, profile_.list->records.size()), "",
+                                    HasList() ? ProfileStep::NotWritten : ProfileStep::Told,
+                                    HasList() ? "" : "não gravada, a pedido; a do leitor fica como está"});
+        TellUnknownKeys(profile_);
+    }
+
+    bool HasList() const { return profile_.list && run_.withList; }
+
+    std::string Written() const
+    {
+        if (written_.empty())
+            return " Nada foi gravado no leitor.";
+        std::string names;
+        for (const std::string& name : written_)
+            names += (names.empty() ? "" : ", ") + name;
+        return " Já gravados no leitor: " + names + ".";
+    }
+
+    bool WriteSettings(bool afterList)
+    {
+        for (const ReaderSetting& setting : ReaderSettings()) {
+            if (setting.afterList != afterList || !setting.present(profile_.settings))
+                continue;
+            const char* name = setting.shown[0].name;
+            if (StopAsked() || !setting.write(profile_.settings, err_)) {
+                MarkLines(setting, ProfileStep::Failed, Reason(true));
+                result.failure = StopText("gravar", name, true) + Written();
+                return false;
+            }
+            written_.push_back(name);
+            const bool uncheckable = run_.verify && !setting.read;
+            MarkLines(setting, uncheckable ? ProfileStep::WrittenUncheckable : ProfileStep::Written);
+            if (afterList && run_.verify && !Check(setting))
+                return false;
+        }
+        return true;
+    }
+
+    bool WriteList()
+    {
+        if (!HasList())
+            return true;
+        const ProfileList& list = *profile_.list;
+        ProfileLine& line = *Line(pt::kList);
+        if (StopAsked()) {
+            line.step = ProfileStep::Failed;
+            line.note = kCancelled;
+            result.failure = StopText("gravar", "a lista", true) + Written();
+            return false;
+        }
+        bool sent = false;
+        {
+            const ListStopsWhenAsked stops(run_);
+            sent = UploadTagRecords(list.address, list.records, err_);
+        }
+        if (sent) {
+            line.step = ProfileStep::Written;
+            written_.push_back(pt::kList);
+            return true;
+        }
+        result.cancelled = ListTransferCancelled();
+        line.step = ProfileStep::Failed;
+        line.note = Reason(true);
+        if (!LastListRefusal().empty())
+            result.failure = LastListRefusal() + Written();
+        else
+            result.failure = StopText("gravar", ListStopPlace(list.address), true) + Written() + LeftIncomplete(list);
+        return false;
+    }
+
+    // The list address and count go first: a list stopped halfway leaves
+    // the reader with the new count and only some of the blocks.
+    static std::string LeftIncomplete(const ProfileList& list)
+    {
+        const ListTransferProgress progress = LastListTransferProgress();
+        if (!progress.addressAndCount)
+            return {};
+        return " A lista do leitor ficou incompleta: endereço " + pt::Address(list.address) + ", contagem de " +
+               std::to_string(list.records.size()) + " registros e " + std::to_string(progress.blocks) + " dos " +
+               std::to_string(ListBlocks(list.records.size())) + " blocos gravados.";
+    }
+
+    // Reads back one setting; false when it could not be read.
+    bool Check(const ReaderSetting& setting)
+    {
+        if (!setting.read)
+            return true;
+        ProfileSettings reader;
+        if (StopAsked() || !setting.read(reader, err_)) {
+            MarkLines(setting, ProfileStep::Failed, Reason(false));
+            result.failure = StopText("conferir", setting.shown[0].name, false) + Written();
+            return false;
+        }
+        Judge(setting, reader, ProfileStep::Checked);
+        return true;
+    }
+
+    // Everything written so far, read back before the head address changes.
+    bool CheckBeforeHead()
+    {
+        for (const ReaderSetting& setting : ReaderSettings()) {
+            if (!setting.afterList && setting.present(profile_.settings) && !Check(setting))
+                return false;
+        }
+        if (HasList() && !CheckList())
+            return false;
+        if (!result.differs)
+            return true;
+        result.failure = "A conferência achou diferenças: o leitor não guardou tudo o que foi gravado." + Written();
+        if (profile_.settings.headAddress)
+            result.failure += " A cabeça não foi gravada.";
+        return false;
+    }
+
+    bool CheckList()
+    {
+        int32_t address = 0;
+        std::vector<TagRecord> records;
+        if (!DownloadList("conferir", address, records)) {
+            result.failure += Written();
+            return false;
+        }
+        JudgeList(*profile_.list, address, records, ProfileStep::Checked, result);
+        return true;
+    }
+
+    const ReaderProfile& profile_;
+    std::vector<std::string> written_;
+};
+
+class Comparer : public Session {
+public:
+    Comparer(const ReaderProfile& profile, const ProfileRun& run, uint8_t& err)
+        : Session(run, err), profile_(profile)
+    {
+    }
+
+    void Run()
+    {
+        if (!TellReaderSerial(profile_))
+            return;
+        for (const ReaderSetting& setting : ReaderSettings()) {
+            if (!CompareSetting(setting))
+                return;
+        }
+        if (!CompareList())
+            return;
+        TellUnknownKeys(profile_);
+        result.done = true;
+    }
+
+private:
+    bool CompareSetting(const ReaderSetting& setting)
+    {
+        if (!setting.present(profile_.settings)) {
+            AddLines(setting, profile_.settings, ProfileStep::Told, "não está no perfil");
+            return true;
+        }
+        AddLines(setting, profile_.settings, setting.read ? ProfileStep::Same : ProfileStep::Uncheckable);
+        if (!setting.read)
+            return true;
+        ProfileSettings reader;
+        if (StopAsked() || !setting.read(reader, err_)) {
+            MarkLines(setting, ProfileStep::Failed, Reason(false));
+            result.failure = StopText("ler", setting.shown[0].name, false);
+            return false;
+        }
+        Judge(setting, reader, ProfileStep::Same);
+        return true;
+    }
+
+    bool CompareList()
+    {
+        if (!profile_.list) {
+            result.lines.push_back({pt::kList, "", "", ProfileStep::Told, "não está no perfil"});
+            return true;
+        }
+        const std::string summary = ListSummary(profile_.list->address, profile_.list->records.size());
+        if (!run_.withList) {
+            result.lines.push_back({pt::kList, summary, "", ProfileStep::Told, "não comparada, a pedido"});
+            return true;
+        }
+        result.lines.push_back({pt::kList, summary, "", ProfileStep::Same, ""});
+        int32_t address = 0;
+        std::vector<TagRecord> records;
+        if (!DownloadList("ler", address, records))
+            return false;
+        JudgeList(*profile_.list, address, records, ProfileStep::Same, result);
+        return true;
+    }
+
+    const ReaderProfile& profile_;
+};
+
+ProfileResult Finished(ProfileResult result)
+{
+    if (result.cancelled && result.failure.empty())
+        result.failure = "Cancelado pelo técnico.";
+    return result;
+}
+
+} // namespace
+
+ProfileResult SaveReaderProfile(const std::string& path, int32_t portNumber, std::optional<int32_t> relayTimeMs,
+                                const ProfileRun& run, uint8_t& err)
+{
+    Saver saver(run, err);
+    saver.Run(path, portNumber, relayTimeMs);
+    return Finished(std::move(saver.result));
+}
+
+ProfileResult ApplyReaderProfile(const ReaderProfile& profile, const ProfileRun& run, uint8_t& err)
+{
+    Applier applier(profile, run, err);
+    applier.Run();
+    return Finished(std::move(applier.result));
+}
+
+ProfileResult CompareReaderProfile(const ReaderProfile& profile, const ProfileRun& run, uint8_t& err)
+{
+    Comparer comparer(profile, run, err);
+    comparer.Run();
+    return Finished(std::move(comparer.result));
+}
+
+std::string LocalTimeStampText(std::time_t when)
+{
+    // Copied at once: both calls hand back the same static record.
+    const std::tm local = *std::localtime(&when);
+    const std::tm utc = *std::gmtime(&when);
+    int days = local.tm_yday - utc.tm_yday;
+    if (local.tm_year != utc.tm_year)
+        days = local.tm_year > utc.tm_year ? 1 : -1;
+    const int minutes = days * 24 * 60 + (local.tm_hour - utc.tm_hour) * 60 + (local.tm_min - utc.tm_min);
+    const int offset = minutes < 0 ? -minutes : minutes;
+    char text[40];
+    const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    char zone[16];
+    std::snprintf(zone, sizeof zone, " %c%02d%02d", minutes < 0 ? '-' : '+', offset / 60, offset % 60);
+    return std::string(text, length) + zone;
+}
+
+} // namespace vr52lq
