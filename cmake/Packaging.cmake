@@ -3,6 +3,12 @@
 
 include(GNUInstallDirs)
 
+# Windows has an installer of its own (scripts/package-windows); the desktop
+# entry, the manual page and the Debian package are for Linux.
+if(WIN32)
+  return()
+endif()
+
 set(VR52LQ_APP_ID org.vr52lq.terminal)
 set(VR52LQ_PACKAGING_DIR ${CMAKE_CURRENT_SOURCE_DIR}/packaging)
 
