@@ -106,7 +106,8 @@ TEST_F(CliProduction, SerialNumberFailuresGoToStderr)
     run = cli({"serial-number", "05", "003"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, Lines{});
-    EXPECT_TRUE(run.err.ends_with("Erro de comunicação!!\n")) << run.err;
+    // The record's word on the unknown outcome follows the failure.
+    EXPECT_TRUE(run.err.starts_with("Erro de comunicação!!\n")) << run.err;
 }
 
 TEST_F(CliProduction, SerialNumberRefusesTextThatIsNotANumberBeforeSending)

@@ -3,10 +3,13 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include <optional>
+
 #include "exchange/frame_exchange.h"
 #include "operations/command_reports.h"
 #include "reader/reader_commands.h"
 #include "slave_tab.h"
+#include "text/conversion_error.h"
 #include "text/decimal_text.h"
 #include "text/hex_text.h"
 #include "text/input_conversions.h"
@@ -123,11 +126,17 @@ void SlaveTab::Button9Click()
                                    [&] { c_.Edit3->setText(FromWin1252(serial)); }));
 }
 
-// Only an address a head answers to is written; anything else is refused
-// before the port is opened.
+// Only an address a head answers to is written; any other number is refused
+// before the port is opened. A text that is no number at all (16 digits or
+// more) fails as every write's conversion does, inside its action.
 void SlaveTab::Button7Click()
 {
-    if (Refused(vr52lq::HeadAddressRefusal(vr52lq::HexTextToInt(EditBytes(c_.Edit2)))))
+    std::optional<uint64_t> address;
+    try {
+        address = vr52lq::HexTextToInt(EditBytes(c_.Edit2));
+    } catch (const vr52lq::ConversionError&) {
+    }
+    if (address && Refused(vr52lq::HeadAddressRefusal(*address)))
         return;
     WriteHexSetting(c_.Edit2, vr52lq::ByteSetting::HeadAddress);
 }
