@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "files/file_error.h"
 #include "files/reader_profile_file.h"
 #include "files/text_file.h"
 #include "link/port_names.h"
@@ -184,6 +185,7 @@ public:
             return;
         profile_.savedAt = LocalTimeStampText(std::time(nullptr));
         profile_.port = "COM " + std::to_string(portNumber) + " (" + DeviceForPort(portNumber).path + ")";
+        KeepUnknownKeysOf(path);
         WarnIfNotApplicable();
         WriteProfileFile(path, profile_);
         result.lines.push_back({"Arquivo", "", "", ProfileStep::Told, path});
@@ -239,6 +241,21 @@ private:
         }
         result.lines.back().profile = result.lines.back().reader = ListSummary(list.address, list.records.size());
         return true;
+    }
+
+    // A profile saved again over itself keeps what the technician added to it
+    // that this program does not know (a note on the site, say).
+    void KeepUnknownKeysOf(const std::string& path)
+    {
+        ReaderProfile before;
+        try {
+            if (!FileExists(path) || !ParseProfileLines(ReadTextLines(path), before).empty())
+                return;
+        } catch (const FileError&) {
+            return; // the write says what is wrong with the file
+        }
+        profile_.unknown = before.unknown;
+        TellUnknownKeys(profile_);
     }
 
     // What the reader holds may be what no reader can be given (a head
