@@ -1,23 +1,17 @@
 // active-tag: one radio packet through the reader, as the window's "Enviar".
-#include <array>
 #include <optional>
 
 #include "cli_command.h"
-#include "exchange/frame_exchange.h"
-#include "link/tick_count.h"
-#include "operations/report_lines.h"
-#include "reader/active_tag.h"
+#include "operations/active_tag_answer.h"
 #include "text/decimal_text.h"
 #include "text/input_conversions.h"
-#include "text/messages.h"
 
 namespace vr52lq::cli {
 namespace {
 const char* const kActiveTagUsage =
     "--antenna 0-3 --time 0-7 --instruction 0-7 --bits N [--data HH,HH,...]  (antena 0 = \"Antena 1\")";
 
-constexpr std::size_t kWindowDataBytes = 9;   // "Página" and "Compl 1".."Compl 8"
-constexpr std::size_t kWindowAnswerBytes = 301;
+constexpr std::size_t kWindowDataBytes = 9; // "Página" and "Compl 1".."Compl 8"
 
 struct ActiveTagArgs {
     int antenna = -1, time = -1, instruction = -1, bits = -1;
@@ -72,23 +66,19 @@ int activeTag(const std::vector<std::string>& args)
     const auto parsed = parseActiveTag(args);
     if (!parsed)
         return UsageFailure("active-tag", kActiveTagUsage);
-    const auto instruction = static_cast<uint8_t>(parsed->instruction);
-    std::array<uint8_t, kWindowAnswerBytes> answer{};
     uint8_t err = 0;
-    const uint32_t start = GetTickCount();
     // The bit count is one byte on the line: 268 goes out as 12, as in the window.
-    const bool done = CmdActiveTag(static_cast<uint8_t>(parsed->antenna), static_cast<uint8_t>(parsed->time),
-                                   instruction, static_cast<uint8_t>(parsed->bits & 0xFF), parsed->data, answer, err);
-    if (!done)
+    const ActiveTagAnswer answer =
+        SendActiveTagPacket(static_cast<uint8_t>(parsed->antenna), static_cast<uint8_t>(parsed->time),
+                            static_cast<uint8_t>(parsed->instruction), static_cast<uint8_t>(parsed->bits & 0xFF),
+                            parsed->data, err);
+    if (!answer.done)
         return CommFailure(err);
-    const std::string elapsed = std::to_string(GetTickCount() - start);
-    if (err == kErrTagRefused) {
-        PrintError(msg::kTagErrorTime + elapsed);
-        return kFailed;
-    }
-    PrintLine(ActiveTagAnswerLine(instruction, answer, ReplyLength));
-    PrintLine(msg::kCommOkTime + elapsed);
-    return kOk;
+    // The tag's "ERRO" is a failure of the command: its line goes to stderr.
+    const auto print = answer.refused ? PrintError : PrintLine;
+    for (const std::string& line : answer.lines)
+        print(line);
+    return answer.refused ? kFailed : kOk;
 }
 } // namespace
 

@@ -1,37 +1,34 @@
 // capture: listens to a reader in master mode and prints one line per tag,
-// answering each frame in the confirming protocol, until K frames or Ctrl+C.
+// answering each frame in the confirming protocol, until K frames or Ctrl+C;
+// the session is the window's (operations/capture_session.h), input the link
+// had to discard included.
 #include <optional>
 
+#include "cli_capture_record.h"
 #include "cli_command.h"
-#include "cli_trace.h"
 #include "link/serial_link.h"
-#include "operations/report_lines.h"
-#include "reader/captured_tag.h"
-#include "reader/reader_commands.h"
+#include "operations/capture_session.h"
 #include "stop_on_interrupt.h"
 #include "text/decimal_text.h"
-#include "text/messages.h"
 
 namespace vr52lq::cli {
 namespace {
-const char* const kCaptureUsage = "--protocol 0|1|2 [--frames K] [--answer ack|relay|beep]";
-
-enum class Answer { Acknowledge, Relay, Beep };
+const char* const kCaptureUsage = "--protocol 0|1|2 [--frames K] [--answer ack|relay|beep] [--summary] [--csv ARQUIVO]";
 
 struct CaptureArgs {
     int protocol = -1;
     int frames = 0; // 0: until stopped
-    Answer answer = Answer::Relay; // the window's default confirmation
+    CaptureAnswer answer = CaptureAnswer::Relay; // the window's default confirmation
 };
 
-std::optional<Answer> parseAnswer(const std::string& text)
+std::optional<CaptureAnswer> parseAnswer(const std::string& text)
 {
     if (text == "ack")
-        return Answer::Acknowledge;
+        return CaptureAnswer::Acknowledge;
     if (text == "relay")
-        return Answer::Relay;
+        return CaptureAnswer::Relay;
     if (text == "beep")
-        return Answer::Beep;
+        return CaptureAnswer::Beep;
     return std::nullopt;
 }
 
@@ -57,52 +54,49 @@ std::optional<CaptureArgs> parseCapture(const std::vector<std::string>& args)
     return valid ? std::optional(parsed) : std::nullopt;
 }
 
-// The confirming protocol answers every frame; its outcome is not reported.
-void confirm(Answer answer)
+int capture(std::vector<std::string> args)
 {
-    uint8_t err = 0;
-    switch (answer) {
-    case Answer::Acknowledge: CmdAcknowledge(err); break;
-    case Answer::Relay: CmdPulseRelay(200, err); break;
-    case Answer::Beep: CmdBeep(err); break;
-    }
-}
-
-int capture(const std::vector<std::string>& args)
-{
+    const auto recordOptions = TakeCaptureRecordOptions(args);
     const auto parsed = parseCapture(args);
-    if (!parsed)
+    if (!parsed || !recordOptions)
         return UsageFailure("capture", kCaptureUsage);
-    const auto protocol = static_cast<uint8_t>(parsed->protocol);
-    BaudRate = protocol == 0 ? 9600 : 19200;
+    const CaptureSession session(static_cast<uint8_t>(parsed->protocol));
+    CaptureRecord record(*recordOptions);
+    if (!record.Open())
+        return kFailed;
+    session.SetBaudRate();
     if (!OpenSelectedPort()) {
-        BaudRate = 19200;
+        CaptureSession::RestoreBaudRate();
         return kNoPort;
     }
-    // Ctrl+C ends the loop after the read under way (at most the first-byte
-    // limit on a silent line).
     StopOnInterrupt interrupts;
-    TraceCaptureProtocol(protocol);
-    PrintLine(SpeedLine(BaudRate));
-    PrintLine(msg::kCapturing);
+    for (const std::string& line : session.StartLines())
+        PrintLine(line);
+    record.Start(session.Protocol());
+    bool recorded = true;
+    uint64_t discarded = 0;
+    const CaptureObserver observer{
+        .read = [&](bool whole, const std::string& frame,
+                    int32_t value) { recorded = record.Took(whole, frame, value) && recorded; },
+        .discarded = [&](uint64_t bytes) { discarded += bytes; },
+    };
     int captured = 0;
+    uint8_t err = 0;
     // Ctrl+C ends the loop after the read under way (at most the first-byte
-    // limit on a silent line); a device that went away ends it at once.
-    while (!StopOnInterrupt::Requested() && !PortHungUp() && (parsed->frames == 0 || captured < parsed->frames)) {
-        std::string frame, tag;
-        int32_t value = 0;
-        uint8_t err = 0;
-        if (!ReadCapturedTag(protocol, frame, tag, value, err))
-            continue;
-        ++captured;
-        PrintLine(CaptureLine(frame, tag, value));
-        if (protocol == 2)
-            confirm(parsed->answer);
+    // limit on a silent line); a device that went away, an output that takes
+    // no more lines or a CSV file that takes no more (no tag is confirmed that
+    // nobody sees), at once.
+    const auto lost = [&] { return OutputFailed() || !recorded; };
+    while (!StopOnInterrupt::Requested() && !PortHungUp() && !lost() &&
+           (parsed->frames == 0 || captured < parsed->frames)) {
+        const int limit = parsed->frames == 0 ? 0 : parsed->frames - captured;
+        captured += session.ReadFrames(parsed->answer, limit, PrintLine, err, lost, observer);
     }
     ClosePortIfOpen();
-    BaudRate = 19200;
-    PrintLine(msg::kCaptureEnded);
-    return PortHungUp() ? kFailed : kOk;
+    CaptureSession::RestoreBaudRate();
+    PrintLine(CaptureSession::EndLine());
+    record.Finish(discarded);
+    return PortHungUp() || !recorded ? kFailed : kOk;
 }
 } // namespace
 

@@ -34,6 +34,9 @@ std::vector<Command> ProfileCommands();    // cli_profile_commands.cpp
 
 // Shared by the groups.
 void PrintLine(const std::string& utf8);              // stdout
+// True once a line could not be written whole (a full disk, a closed pipe):
+// a command that runs until stopped ends then.
+bool OutputFailed();
 // Closes stdout; a result that could not be written whole (a full disk, a
 // closed pipe) turns `code` into a failure, said on stderr.
 int FinishOutput(int code);

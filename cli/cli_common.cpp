@@ -23,6 +23,11 @@ void PrintLine(const std::string& utf8)
     printed = true;
 }
 
+bool OutputFailed()
+{
+    return outputError != 0;
+}
+
 int FinishOutput(int code)
 {
     if (std::fflush(stdout) != 0 || std::ferror(stdout))

@@ -47,7 +47,8 @@ const std::map<std::string, std::string>& commandSummaries()
         {"write-timeout", "grava o tempo limite de leitura (0 a 255 s)"},
         {"read-supply-delay", "lê o delay da fonte de 24 V"},
         {"write-supply-delay", "grava o delay da fonte de 24 V (0 a 2000 ms, múltiplo de 100)"},
-        {"capture", "captura em modo master até K quadros ou Ctrl+C"},
+        {"capture", "captura em modo master até K quadros ou Ctrl+C; --summary: a tabela dos tags vistos ao fim; "
+                    "--csv: uma linha por quadro"},
         {"monitor", "escuta a linha sem enviar nada e mostra cada quadro, decodificado"},
         {"upload-list", "carrega uma lista de tags de um arquivo na memória do leitor"},
         {"download-list", "descarrega a lista de tags do leitor num arquivo"},
@@ -56,6 +57,7 @@ const std::map<std::string, std::string>& commandSummaries()
         {"page-test", "teste de gravação de página de um tag ativo, K passos"},
         {"production-log", "mostra o registro de produção dos números de série gravados"},
         {"next-free", "mostra o próximo número livre da semana no registro de produção"},
+        {"release-serial", "libera um número de série reservado ou de resultado desconhecido, com o motivo"},
         {"list-ports", "mostra o dispositivo de cada porta COM e os dispositivos seriais presentes"},
         {"bind-port", "liga a porta COM N a um dispositivo, para a janela e para --port N"},
         {"unbind-port", "desfaz a ligação salva da porta COM N (volta a /dev/ttyS<N-1>)"},

@@ -18,7 +18,7 @@ void PauseBetweenSteps(uint32_t ms)
         const uint32_t elapsed = GetTickCount() - start;
         if (elapsed >= ms || StopOnInterrupt::Requested() || PortHungUp())
             return;
-        PauseOnLine(std::min(kSliceMs, ms - elapsed));
+        PauseOnLink(std::min(kSliceMs, ms - elapsed));
     }
 }
 

@@ -71,6 +71,7 @@ int uploadList(const std::vector<std::string>& args)
     uint8_t err = 0;
     bool done = false;
     {
+        const CancelOnInterrupt cancel;
         ProgressBar bar;
         done = UploadTagList(parsed->address, parsed->file, err);
     }
@@ -82,7 +83,7 @@ int uploadList(const std::vector<std::string>& args)
         return kUsage;
     }
     if (!done) {
-        PrintError(msg::kTransferFailed);
+        PrintError(ListTransferCancelled() ? msg::kTransferCancelled : msg::kTransferFailed);
         return kFailed;
     }
     PrintLine(msg::kListWritten);
@@ -91,19 +92,22 @@ int uploadList(const std::vector<std::string>& args)
 
 int downloadList(const std::vector<std::string>& args)
 {
-    if (args.size() != 1)
+    // An empty name (a script's unset variable) is refused before the transfer.
+    if (args.size() != 1 || args[0].empty())
         return UsageFailure("download-list", kDownloadUsage);
     uint8_t err = 0;
     bool done = false;
     {
+        const CancelOnInterrupt cancel;
         ProgressBar bar;
         done = DownloadTagList(args[0], err);
     }
     if (done)
         return kOk;
-    PrintError(msg::kTransferFailed);
+    const bool cancelled = ListTransferCancelled();
+    PrintError(cancelled ? msg::kTransferCancelled : msg::kTransferFailed);
     if (!LastPartialListFile().empty())
-        PrintError(msg::kPartialListKept + LastPartialListFile());
+        PrintError((cancelled ? msg::kPartialListKeptOnCancel : msg::kPartialListKept) + LastPartialListFile());
     return kFailed;
 }
 

@@ -67,7 +67,7 @@ bool listenOnce(FrameMonitor& monitor, std::chrono::milliseconds slice)
         int32_t read = 0;
         ReadPort(queued, block.data(), read);
         block.resize(static_cast<std::size_t>(read));
-        print(monitor.FeedBlock(LineDirection::Rx, block, Clock::now()));
+        print(monitor.FeedBlock(LinkDirection::Rx, block, Clock::now()));
         return read > 0;
     }
     print(monitor.Idle(Clock::now()));
@@ -90,7 +90,7 @@ int monitor(const std::vector<std::string>& args)
     frames.SetCaptureProtocol(parsed->protocol);
     const auto end = Clock::now() + std::chrono::seconds(parsed->seconds);
     int code = kOk;
-    while (!StopOnInterrupt::Requested()) {
+    while (!StopOnInterrupt::Requested() && !OutputFailed()) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now());
         if (parsed->seconds && left.count() <= 0)
             break;

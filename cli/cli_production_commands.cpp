@@ -2,11 +2,14 @@
 // as the window's "Número de Série" and "Iniciar Teste" do them.
 #include <ctime>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "cli_command.h"
 #include "cli_interrupt.h"
 #include "cli_serial_record.h"
 #include "link/serial_link.h"
+#include "operations/page_write_log.h"
 #include "operations/page_write_steps.h"
 #include "operations/serial_numbering.h"
 #include "stop_on_interrupt.h"
@@ -100,9 +103,17 @@ int pageTest(const std::vector<std::string>& args)
         PrintError(msg::kProcedureError);
         return kFailed;
     }
-    // The counters close the output however the run ends: all steps done,
-    // Ctrl+C, or the device gone (every later step would fail the same way).
+    // The counters close the output and the log however the run ends: all
+    // steps done, Ctrl+C, or the device gone (every later step would fail the
+    // same way).
     StopOnInterrupt interrupts;
+    std::vector<std::string> lines;
+    PageWriteLog log(lines);
+    PrintLine(log.Begin());
+    const auto save = [&log] {
+        if (const auto failure = log.Save())
+            PrintError(*failure);
+    };
     PageWriteCounters counters;
     int32_t page = kFirstTestPage;
     for (int32_t step = 0; step < parsed->steps && !StopOnInterrupt::Requested() && !PortHungUp(); ++step) {
@@ -115,9 +126,14 @@ int pageTest(const std::vector<std::string>& args)
         page = NextTestPage(page);
         Count(counters, written.outcome);
         PrintLine(PageWriteLogLine(written));
+        log.Add(PageWriteLogLine(written));
+        save();
     }
-    for (const std::string& line : CounterLines(counters))
+    for (const std::string& line : CounterLines(counters)) {
         PrintLine(line);
+        log.Add(line);
+    }
+    save();
     return counters.writesOk == parsed->steps ? kOk : kFailed;
 }
 } // namespace

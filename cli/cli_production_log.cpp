@@ -24,6 +24,16 @@ struct LogArgs {
     bool csv = false;
 };
 
+int digits(const std::string& text, std::size_t from, std::size_t count)
+{
+    int value = 0;
+    for (std::size_t i = from; i < from + count; ++i)
+        value = value * 10 + (text[i] - '0');
+    return value;
+}
+
+// "AAAA-MM-DD" naming a day that exists: 2026-13-45 or 2026-02-29 would
+// otherwise filter by a text that matches nothing the technician meant.
 bool isDate(const std::string& text)
 {
     if (text.size() != 10 || text[4] != '-' || text[7] != '-')
@@ -31,7 +41,12 @@ bool isDate(const std::string& text)
     for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
         if (text[i] < '0' || text[i] > '9')
             return false;
-    return true;
+    const int year = digits(text, 0, 4);
+    const int month = digits(text, 5, 2);
+    const int day = digits(text, 8, 2);
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    const int monthDays[] = {31, leap ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month >= 1 && month <= 12 && day >= 1 && day <= monthDays[month - 1];
 }
 
 // Throws ConversionError for a number that does not convert.
@@ -121,6 +136,7 @@ std::vector<Command> ProductionLogCommands()
     return {
         {"production-log", kLogUsage, productionLog, false},
         {"next-free", kNextFreeUsage, nextFree, false},
+        {"release-serial", kReleaseSerialUsage, ReleaseSerial, false},
     };
 }
 

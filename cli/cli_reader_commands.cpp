@@ -7,6 +7,7 @@
 #include "reader/reader_commands.h"
 #include "text/conversion_error.h"
 #include "text/decimal_text.h"
+#include "text/hex_text.h"
 #include "text/input_conversions.h"
 #include "text/messages.h"
 
@@ -95,14 +96,14 @@ int readSerial(const Args&)
 {
     uint8_t err = 0;
     std::string serial;
-    const CommandReport report = ReadSerialReport(serial, err);
+    const CommandReport report = ReadReaderSerialReport(serial, err);
     return printTimed(report, err);
 }
 
 int writeSerial(const Args& args)
 {
     uint8_t err = 0;
-    const CommandReport report = WriteSerialReport(args[0], err);
+    const CommandReport report = WriteReaderSerialReport(args[0], err);
     return printTimed(report, err);
 }
 
@@ -155,6 +156,16 @@ bool refused(const char* refusal)
     if (refusal)
         PrintError(refusal);
     return refusal != nullptr;
+}
+
+int writeHead(const Args& args)
+{
+    const uint64_t head = HexTextToInt(args[0]);
+    if (refused(HeadAddressRefusal(head)))
+        return kUsage;
+    if (!OpenSelectedPort())
+        return kNoPort;
+    return writeByte(ByteSetting::HeadAddress, static_cast<uint8_t>(head));
 }
 
 int writeRelayTime(const Args& args)
@@ -235,8 +246,7 @@ std::vector<Command> ReaderCommands()
         entry("read-serial", "", 0, 0, readSerial),
         entry("write-serial", "NUMERO", 1, 1, writeSerial),
         entry("read-head", "", 0, 0, [](const Args&) { return readByte(ByteSetting::HeadAddress); }),
-        entry("write-head", "HH", 1, 1,
-              [](const Args& args) { return writeByte(ByteSetting::HeadAddress, HexByte(args[0])); }),
+        entry("write-head", "HH", 1, 1, writeHead, false),
         entry("read-facility", "", 0, 0, [](const Args&) { return readByte(ByteSetting::FacilityCode); }),
         entry("write-facility", "HH", 1, 1,
               [](const Args& args) { return writeByte(ByteSetting::FacilityCode, HexByte(args[0])); }),

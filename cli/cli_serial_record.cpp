@@ -2,6 +2,7 @@
 
 #include "cli_command.h"
 #include "operations/serial_numbering.h"
+#include "text/messages.h"
 
 #if VR52LQ_HAVE_RECORD
 #include "record_error.h"
@@ -10,11 +11,21 @@
 
 namespace vr52lq::cli {
 namespace {
+// The lines that say the write went wrong go where every failure goes.
+bool isFailureLine(const std::string& line)
+{
+    return line == msg::kCommErrorLine || line == msg::kTagError || line == msg::kInvalidWrite;
+}
+
 SerialWriteReport writeAndPrint(int32_t serial)
 {
     SerialWriteReport report = WriteAndVerifySerialNumber(serial);
-    for (const std::string& line : report.lines)
-        PrintLine(line);
+    for (const std::string& line : report.lines) {
+        if (isFailureLine(line))
+            PrintError(line);
+        else
+            PrintLine(line);
+    }
     return report;
 }
 
@@ -48,6 +59,19 @@ void explainReservation(const Reservation& reservation)
                    ") retomada.");
 }
 
+// A write the record could not keep as asked: the exit code says failure
+// even when the tag holds its number.
+int exitAfterRecord(const record::RecordedWrite& done, int32_t serial)
+{
+    if (done.finished && done.finished->conflict) {
+        PrintError(*done.finished->conflict);
+        return kFailed;
+    }
+    if (done.finished && done.finished->state == record::RecordState::Unknown)
+        PrintError(record::UnknownOutcomeText(serial));
+    return exitFor(*done.report);
+}
+
 record::RecordSettings settingsFor(const SerialWriteArgs& args)
 {
     record::RecordSettings settings = record::RecordSettingsFromEnvironment();
@@ -72,7 +96,7 @@ int WriteSerialNumberWithRecord(const SerialWriteArgs& args)
             explainRefusal(done.reservation);
             return kUsage;
         }
-        return exitFor(*done.report);
+        return exitAfterRecord(done, args.serial);
     } catch (const record::RecordError& e) {
         PrintError(e.what());
         return kFailed;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // serial-number with the production record around the write: the number is
 // reserved before anything is sent and the outcome kept afterwards.
@@ -19,6 +20,12 @@ struct SerialWriteArgs {
 // write, kUsage when the record refuses the number (nothing sent), kFailed
 // otherwise.
 int WriteSerialNumberWithRecord(const SerialWriteArgs& args);
+
+// release-serial N --reason TEXT: frees a number the record keeps taken
+// without a written tag. kOk when released, kUsage when there was nothing to
+// release (or the number is in a tag), kFailed when the record failed.
+int ReleaseSerial(const std::vector<std::string>& args);
+extern const char* const kReleaseSerialUsage;
 
 // Said by every record command of a build without the record.
 inline constexpr const char* kRecordUnavailable =

@@ -12,8 +12,6 @@
 
 namespace vr52lq::cli {
 namespace {
-std::shared_ptr<FrameMonitor> decodedMonitor;
-
 void traceRaw()
 {
     const auto start = std::chrono::steady_clock::now();
@@ -34,8 +32,7 @@ void traceRaw()
 // before the tool exits.
 void traceDecoded()
 {
-    decodedMonitor = std::make_shared<FrameMonitor>();
-    SetTraceSink([monitor = decodedMonitor](const TraceEvent& event) {
+    SetTraceSink([monitor = std::make_shared<FrameMonitor>()](const TraceEvent& event) {
         for (const DecodedFrame& frame : monitor->Feed(event))
             PrintError(FrameLine(frame));
     });
@@ -49,12 +46,6 @@ void TraceToStderr(TraceForm form)
     case TraceForm::Decoded: traceDecoded(); break;
     case TraceForm::Off: break;
     }
-}
-
-void TraceCaptureProtocol(int protocol)
-{
-    if (decodedMonitor)
-        decodedMonitor->SetCaptureProtocol(protocol);
 }
 
 } // namespace vr52lq::cli

@@ -31,4 +31,14 @@ void ProgressBar::draw(int position, int maximum)
     drawn_ = true;
 }
 
+CancelOnInterrupt::CancelOnInterrupt()
+{
+    SetListCancel([] { return StopOnInterrupt::Requested(); });
+}
+
+CancelOnInterrupt::~CancelOnInterrupt()
+{
+    SetListCancel(nullptr);
+}
+
 } // namespace vr52lq::cli

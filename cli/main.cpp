@@ -14,6 +14,7 @@
 #include "link/serial_link.h"
 #include "text/conversion_error.h"
 #include "text/decimal_text.h"
+#include "text/hex_text.h"
 #include "text/input_conversions.h"
 #include "utf8_arguments.h"
 
@@ -46,6 +47,17 @@ bool takesValue(const std::string& arg)
     return arg == "--port" || arg == "--device" || arg == "--head" || arg == "--baud";
 }
 
+// The heads the window's "Cabeça" list offers: AA (any head) or 80 to 83.
+// Returns what was wrong, or empty.
+std::string setHead(const std::string& value)
+{
+    const uint64_t head = HexTextToInt(value);
+    if (head != 0xAA && HeadAddressRefusal(head))
+        return "--head deve ser AA ou de 80 a 83, não " + value;
+    HeadAddress = static_cast<uint8_t>(head);
+    return {};
+}
+
 // Sets an option that takes a value; returns what was wrong, or empty.
 std::string setValueOption(const std::string& arg, const std::string& value, Options& options)
 {
@@ -55,7 +67,7 @@ std::string setValueOption(const std::string& arg, const std::string& value, Opt
         else if (arg == "--device")
             options.device = value;
         else if (arg == "--head")
-            HeadAddress = HexByte(value);
+            return setHead(value);
         else
             BaudRate = StrToInt(value);
     } catch (const ConversionError& e) {
@@ -112,8 +124,8 @@ std::string parseOptions(int argc, char** argv, Options& options)
         return {};
     if (options.port && !options.device.empty())
         return "use --port ou --device, não os dois";
-    if (options.port && *options.port < 1)
-        return "--port deve ser 1 ou mais, não " + std::to_string(*options.port);
+    if (options.port && (*options.port < 1 || *options.port > kPortCount))
+        return "--port deve ser de 1 a " + std::to_string(kPortCount) + ", não " + std::to_string(*options.port);
     if (i == argc)
         return "falta o comando";
     options.command = argv[i];

@@ -1,9 +1,10 @@
 #pragma once
 #include <csignal>
 
-// Commands that run until stopped (capture, monitor): Ctrl+C or SIGTERM only
-// sets a flag while one of these is alive; the command's loop looks at it
-// between waits, ends by itself and closes the port.
+// Commands that run until stopped (capture, monitor, page-test) and the list
+// transfers: Ctrl+C or SIGTERM only sets a flag while one of these is alive;
+// the command looks at it between waits or blocks, ends by itself and closes
+// the port.
 namespace vr52lq::cli {
 
 class StopOnInterrupt {

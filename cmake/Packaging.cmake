@@ -3,6 +3,12 @@
 
 include(GNUInstallDirs)
 
+# Windows has an installer of its own (scripts/package-windows); the desktop
+# entry, the manual page and the Debian package are for Linux.
+if(WIN32)
+  return()
+endif()
+
 set(VR52LQ_APP_ID org.vr52lq.terminal)
 set(VR52LQ_PACKAGING_DIR ${CMAKE_CURRENT_SOURCE_DIR}/packaging)
 
@@ -15,14 +21,23 @@ if(VR52LQ_WINDOW)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 endif()
 
-# Manual pages are installed compressed, as Debian keeps them.
-set(VR52LQ_MAN_PAGE ${CMAKE_CURRENT_BINARY_DIR}/vr52lq-cli.1.gz)
-add_custom_command(OUTPUT ${VR52LQ_MAN_PAGE}
-                   COMMAND gzip -9 -n -c ${VR52LQ_PACKAGING_DIR}/vr52lq-cli.1 > ${VR52LQ_MAN_PAGE}
-                   DEPENDS ${VR52LQ_PACKAGING_DIR}/vr52lq-cli.1
-                   VERBATIM)
-add_custom_target(vr52lq_man_page ALL DEPENDS ${VR52LQ_MAN_PAGE})
-install(FILES ${VR52LQ_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# Manual pages are installed compressed, as Debian keeps them: one for each
+# program the package carries.
+set(VR52LQ_MAN_PAGES vr52lq-cli vr52lq-sim)
+if(VR52LQ_WINDOW)
+  list(APPEND VR52LQ_MAN_PAGES vr52lq)
+endif()
+set(VR52LQ_MAN_FILES)
+foreach(page ${VR52LQ_MAN_PAGES})
+  set(compressed ${CMAKE_CURRENT_BINARY_DIR}/${page}.1.gz)
+  add_custom_command(OUTPUT ${compressed}
+                     COMMAND gzip -9 -n -c ${VR52LQ_PACKAGING_DIR}/${page}.1 > ${compressed}
+                     DEPENDS ${VR52LQ_PACKAGING_DIR}/${page}.1
+                     VERBATIM)
+  list(APPEND VR52LQ_MAN_FILES ${compressed})
+endforeach()
+add_custom_target(vr52lq_man_pages ALL DEPENDS ${VR52LQ_MAN_FILES})
+install(FILES ${VR52LQ_MAN_FILES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vr52lq)

@@ -1,6 +1,8 @@
 # Cross-build for 64-bit Windows with MinGW-w64 from Debian. The posix thread
-# model, because the tools and the tests use std::thread; the C and C++
-# runtimes linked statically, so an .exe runs without extra DLLs.
+# model, because the tools and the tests use std::thread. The console programs
+# carry the C and C++ runtimes inside (see the root CMakeLists.txt); Qt for
+# Windows (scripts/build-qt-windows) is built with this file too and keeps the
+# shared runtime, as the window does.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -13,8 +15,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
 # Test programs run through Wine on the build machine.
 set(CMAKE_CROSSCOMPILING_EMULATOR wine)

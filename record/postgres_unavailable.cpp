@@ -1,5 +1,3 @@
-#include <chrono>
-
 #include "record_database.h"
 #include "record_error.h"
 
@@ -8,7 +6,7 @@ namespace vr52lq::record {
 // Built without the PostgreSQL client: a server chosen in the settings is
 // refused plainly instead of silently falling back to the local file, which
 // would number tags outside the line's shared sequence.
-std::unique_ptr<RecordDatabase> OpenPostgresDatabase(const std::string&, std::chrono::seconds)
+std::unique_ptr<RecordDatabase> OpenPostgresDatabase(const PostgresServerSettings&)
 {
     throw RecordError("Registro de produção: esta versão foi compilada sem PostgreSQL; "
                       "retire VR52LQ_RECORD_URL para usar o arquivo local.");

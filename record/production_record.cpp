@@ -1,16 +1,18 @@
 #include "production_record.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <ctime>
 #include <limits>
 
 #include "record_database.h"
 #include "record_error.h"
+#include "record_file.h"
 #include "record_platform.h"
+#include "record_rows.h"
 #include "record_schema.h"
+#include "station_clock.h"
 #include "text/conversion_error.h"
 #include "text/decimal_text.h"
+#include "writes_under_way.h"
 
 namespace vr52lq::record {
 namespace {
@@ -18,62 +20,6 @@ namespace {
 constexpr int kReserveAttempts = 8;
 // "Próximo livre" gives up past this many taken numbers in a row.
 constexpr int kNextFreeSteps = 100000;
-
-// Minutes local time is ahead of universal time, from the two splits of one
-// moment; counted here because not every C library's "%z" gives the offset.
-int utcOffsetMinutes(const std::tm& local, const std::tm& utc)
-{
-    int days = local.tm_yday - utc.tm_yday;
-    if (local.tm_year != utc.tm_year)
-        days = local.tm_year > utc.tm_year ? 1 : -1;
-    return days * 24 * 60 + (local.tm_hour - utc.tm_hour) * 60 + (local.tm_min - utc.tm_min);
-}
-
-// "2024-03-01 13:05:09" in universal time; local time adds its offset, " -0300".
-std::string formatTime(std::time_t when, bool utc)
-{
-    const std::tm universal = platform::UtcParts(when);
-    const std::tm parts = utc ? universal : platform::LocalParts(when);
-    char text[48] = {};
-    const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
-    if (utc)
-        return std::string(text, length);
-    const int offset = utcOffsetMinutes(parts, universal);
-    std::snprintf(text + length, sizeof text - length, " %c%02d%02d", offset < 0 ? '-' : '+', std::abs(offset) / 60,
-                  std::abs(offset) % 60);
-    return text;
-}
-
-int64_t toInt(const Value& value) { return value ? std::stoll(*value) : 0; }
-std::string toText(const Value& value) { return value.value_or(""); }
-
-RecordEntry entryFrom(const Row& row)
-{
-    RecordEntry entry;
-    entry.id = toInt(row[0]);
-    entry.utcSeconds = toInt(row[1]);
-    entry.utcTime = toText(row[2]);
-    entry.localTime = toText(row[3]);
-    entry.station = toText(row[4]);
-    entry.pid = toInt(row[5]);
-    entry.week = toText(row[6]);
-    entry.year = static_cast<int>(toInt(row[7]));
-    entry.number = toText(row[8]);
-    entry.serial = static_cast<int32_t>(toInt(row[9]));
-    entry.written = toText(row[10]);
-    entry.readBack = toText(row[11]);
-    entry.outcome = toText(row[12]);
-    entry.state = StateFromCode(toText(row[13]));
-    entry.repeat = toInt(row[14]) != 0;
-    return entry;
-}
-
-std::optional<RecordEntry> firstEntry(const std::vector<Row>& rows)
-{
-    if (rows.empty())
-        return std::nullopt;
-    return entryFrom(rows[0]);
-}
 
 // The running number as a whole number; text that is not one counts as 0.
 int64_t runningNumber(std::string_view number)
@@ -85,79 +31,116 @@ int64_t runningNumber(std::string_view number)
     }
 }
 
-RecordState stateAfter(SerialWriteOutcome outcome)
-{
-    switch (outcome) {
-    case SerialWriteOutcome::Verified:
-        return RecordState::Written;
-    case SerialWriteOutcome::ReadBackFailed:
-    case SerialWriteOutcome::ReadBackRefused:
-        return RecordState::Unverified;
-    default:
-        return RecordState::Failed;
-    }
-}
-
-// The lines "Gravar" logged, without the summary line.
-std::string outcomeText(const SerialWriteReport& report)
-{
-    const bool summarised = report.outcome != SerialWriteOutcome::WriteFailed;
-    const std::size_t count = report.lines.size() - (summarised && !report.lines.empty() ? 1 : 0);
-    std::string text;
-    for (std::size_t i = 0; i < count; ++i)
-        text += (i > 0 ? " " : "") + report.lines[i];
-    return text;
-}
-
 std::unique_ptr<RecordDatabase> openDatabase(const RecordSettings& settings)
 {
     if (settings.url.empty())
-        return OpenSqliteDatabase(settings.path);
-    return OpenPostgresDatabase(settings.url, settings.connectTimeout);
+        return OpenRecordFile(settings.path, settings.lockTimeout);
+    return OpenPostgresDatabase(
+        {settings.url, settings.connectTimeout, settings.lockTimeout, "vr52lq " + settings.station});
 }
 } // namespace
 
 ProductionRecord::ProductionRecord(RecordSettings settings)
-    : settings_(std::move(settings)), db_(openDatabase(settings_))
+    : settings_(std::move(settings)), host_(platform::MachineName()), db_(openDatabase(settings_))
 {
-    EnsureRecordSchema(*db_);
+    // A file only ever holds a record made through OpenRecordFile; a server's
+    // database gets its tables on first use.
+    EnsureRecordSchema(*db_, !settings_.url.empty());
+    settleLeftovers();
 }
 
 ProductionRecord::~ProductionRecord() = default;
 
 std::string ProductionRecord::Location() const { return db_->Location(); }
 
+bool ProductionRecord::ReadOnly() const { return db_->ReadOnly(); }
+
+void ProductionRecord::refuseIfReadOnly() const
+{
+    if (ReadOnly())
+        throw RecordError("Registro de produção " + Location() +
+                          ": só pode ser lido nesta estação (sem permissão de escrita); a gravação não pode ser "
+                          "registrada.");
+}
+
 Reservation ProductionRecord::Reserve(const SerialRequest& request, bool allowRepeat)
 {
+    refuseIfReadOnly();
     for (int attempt = 0; attempt < kReserveAttempts; ++attempt) {
         try {
             return {Reservation::Kind::Reserved, insert(request, true, false), false, std::nullopt};
         } catch (const UniqueViolation&) {
         }
-        const auto holder = claimHolder(request.serial);
+        auto holder = claimHolder(request.serial);
         if (!holder)
             continue; // freed in the meantime
-        if (holder->state != RecordState::Reserved) {
-            if (!allowRepeat)
-                return {Reservation::Kind::AlreadyWritten, 0, false, holder};
-            return {Reservation::Kind::Reserved, insert(request, false, true), true, holder};
+        if (holder->state == RecordState::Reserved && leftHere(*holder)) {
+            if (const auto id = takeOver(*holder, request))
+                return {Reservation::Kind::Reserved, *id, false, holder};
+            continue;
         }
-        if (!mayTakeOver(*holder))
+        if (holder->state == RecordState::Writing && leftHere(*holder))
+            markUnknown(*holder, "A gravação não terminou: o programa parou antes de registrar o resultado.");
+        if (holder->state == RecordState::Reserved || holder->state == RecordState::Writing)
             return {Reservation::Kind::Busy, 0, false, holder};
-        if (const auto id = takeOver(*holder, request))
-            return {Reservation::Kind::Reserved, *id, false, holder};
+        if (!allowRepeat)
+            return {Reservation::Kind::AlreadyWritten, 0, false, holder};
+        return {Reservation::Kind::Reserved, insert(request, false, true), true, holder};
     }
     throw RecordError("Registro de produção " + Location() + ": o número de série " +
                       std::to_string(request.serial) + " não pôde ser reservado; tente de novo.");
 }
 
-bool ProductionRecord::mayTakeOver(const RecordEntry& reservation) const
+// Only this machine can tell that the process is gone, and only a process of
+// this station is resumed by it.
+bool ProductionRecord::leftHere(const RecordEntry& reservation) const
 {
-    const auto age = std::time(nullptr) - reservation.utcSeconds;
-    if (age >= settings_.staleAfter.count())
-        return true;
-    const bool ours = reservation.station == settings_.station;
-    return ours && (reservation.pid == platform::CurrentProcessId() || platform::ProcessGone(reservation.pid));
+    if (reservation.host.empty() || reservation.host != host_ || reservation.station != settings_.station)
+        return false;
+    return leftOver(reservation);
+}
+
+// The process is gone, or it is this one and is no longer writing it.
+bool ProductionRecord::leftOver(const RecordEntry& reservation) const
+{
+    if (reservation.pid == platform::CurrentProcessId())
+        return !WriteUnderWay(Location(), reservation.id);
+    return platform::ProcessGone(reservation.pid);
+}
+
+void ProductionRecord::markUnknown(RecordEntry& writing, const std::string& why)
+{
+    Transaction transaction(*db_);
+    const auto marked = db_->Query(
+        "UPDATE production_record SET state = $2, outcome = $3 WHERE id = $1 AND state = $4 RETURNING id",
+        {std::to_string(writing.id), StateCode(RecordState::Unknown), why, StateCode(RecordState::Writing)});
+    transaction.Commit();
+    if (!marked.empty()) {
+        writing.state = RecordState::Unknown;
+        writing.outcome = why;
+    }
+}
+
+// Writes of this machine whose processes are gone, or that this process gave
+// up on, will never be finished: they are said to be unknown as soon as a
+// station here opens the record, for the list and the log to show. A record
+// that cannot be written keeps them as they are; the next station that may
+// write does it.
+void ProductionRecord::settleLeftovers()
+{
+    if (ReadOnly() || host_.empty())
+        return;
+    try {
+        const auto rows = db_->Query(SelectRecords("WHERE state = $1 AND host = $2"),
+                                     {StateCode(RecordState::Writing), host_});
+        for (const auto& row : rows) {
+            RecordEntry writing = EntryFrom(row);
+            if (leftOver(writing))
+                markUnknown(writing, "A gravação não terminou: o programa parou antes de registrar o resultado.");
+        }
+    } catch (const RecordError&) {
+        // Opening still reads the record; these wait for the next opening.
+    }
 }
 
 int64_t ProductionRecord::insert(const SerialRequest& request, bool claim, bool repeat)
@@ -166,15 +149,16 @@ int64_t ProductionRecord::insert(const SerialRequest& request, bool claim, bool 
     const std::string serial = std::to_string(request.serial);
     Transaction transaction(*db_);
     const auto rows = db_->Query(
-        "INSERT INTO production_record (utc_seconds, utc_time, local_time, station, pid, week, year, number, "
-        "running, serial, state, is_repeat, claimed_serial) "
-        "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13) RETURNING id",
-        {std::to_string(now), formatTime(now, true), formatTime(now, false), settings_.station,
+        std::string("INSERT INTO production_record (utc_seconds, utc_time, local_time, station, pid, week, year, "
+                    "number, running, serial, state, is_repeat, claimed_serial, host, server_seconds, server_time) "
+                    "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, ") +
+            db_->NowSeconds() + ", " + db_->NowText() + ") RETURNING id",
+        {std::to_string(now), StationTime(now, true), StationTime(now, false), settings_.station,
          std::to_string(platform::CurrentProcessId()), request.week, std::to_string(request.year), request.number,
          std::to_string(runningNumber(request.number)), serial, StateCode(RecordState::Reserved),
-         repeat ? "1" : "0", claim ? Value{serial} : Value{}});
+         repeat ? "1" : "0", claim ? Value{serial} : Value{}, host_});
     transaction.Commit();
-    return toInt(rows.at(0).at(0));
+    return ToInt(rows.at(0).at(0));
 }
 
 std::optional<int64_t> ProductionRecord::takeOver(const RecordEntry& stale, const SerialRequest& request)
@@ -196,48 +180,39 @@ std::optional<int64_t> ProductionRecord::takeOver(const RecordEntry& stale, cons
     }
 }
 
+void ProductionRecord::StartWrite(int64_t id)
+{
+    Transaction transaction(*db_);
+    const auto started = db_->Query(
+        "UPDATE production_record SET state = $2 WHERE id = $1 AND state = $3 RETURNING id",
+        {std::to_string(id), StateCode(RecordState::Writing), StateCode(RecordState::Reserved)});
+    if (started.empty())
+        throw RecordError("Registro de produção " + Location() +
+                          ": a reserva deste número foi liberada antes da gravação.");
+    transaction.Commit();
+    WriteBegan(Location(), id);
+}
+
 std::optional<RecordEntry> ProductionRecord::claimHolder(int32_t serial)
 {
-    return firstEntry(db_->Query(std::string("SELECT ") + kRecordColumns +
-                                     " FROM production_record WHERE claimed_serial = $1",
-                                 {std::to_string(serial)}));
+    return FirstEntry(db_->Query(SelectRecords("WHERE claimed_serial = $1"), {std::to_string(serial)}));
 }
 
-void ProductionRecord::Finish(int64_t id, const SerialWriteReport& report)
+std::optional<RecordEntry> ProductionRecord::entryById(int64_t id)
 {
-    const RecordState state = stateAfter(report.outcome);
-    const bool keepsNumber = state != RecordState::Failed;
-    Transaction transaction(*db_);
-    const auto updated = db_->Query(
-        std::string("UPDATE production_record SET state = $2, written = $3, read_back = $4, outcome = $5") +
-            (keepsNumber ? "" : ", claimed_serial = NULL") + " WHERE id = $1 RETURNING id",
-        {std::to_string(id), StateCode(state), report.written, report.readBack, outcomeText(report)});
-    if (updated.empty())
-        throw RecordError("Registro de produção " + Location() + ": o registro " + std::to_string(id) +
-                          " desta gravação não existe mais.");
-    transaction.Commit();
-}
-
-void ProductionRecord::Release(int64_t id, const std::string& reason)
-{
-    SerialWriteReport nothingSent;
-    nothingSent.outcome = SerialWriteOutcome::WriteFailed;
-    nothingSent.lines = {reason};
-    Finish(id, nothingSent);
+    return FirstEntry(db_->Query(SelectRecords("WHERE id = $1"), {std::to_string(id)}));
 }
 
 std::optional<RecordEntry> ProductionRecord::EarlierSuccess(int32_t serial)
 {
-    return firstEntry(db_->Query(std::string("SELECT ") + kRecordColumns +
-                                     " FROM production_record WHERE serial = $1 AND state IN ($2, $3) "
-                                     "ORDER BY id LIMIT 1",
+    return FirstEntry(db_->Query(SelectRecords("WHERE serial = $1 AND state IN ($2, $3) ORDER BY id LIMIT 1"),
                                  {std::to_string(serial), StateCode(RecordState::Written),
                                   StateCode(RecordState::Unverified)}));
 }
 
 std::vector<RecordEntry> ProductionRecord::Latest(const RecordFilter& filter)
 {
-    std::string where = " WHERE 1 = 1";
+    std::string where = "WHERE 1 = 1";
     std::vector<Value> params;
     if (!filter.since.empty()) {
         params.emplace_back(filter.since);
@@ -248,13 +223,12 @@ std::vector<RecordEntry> ProductionRecord::Latest(const RecordFilter& filter)
         where += " AND serial = $" + std::to_string(params.size());
     }
     params.emplace_back(std::to_string(filter.limit.value_or(std::numeric_limits<int64_t>::max())));
-    const auto rows = db_->Query(std::string("SELECT ") + kRecordColumns + " FROM production_record" + where +
-                                     " ORDER BY id DESC LIMIT CAST($" + std::to_string(params.size()) +
-                                     " AS BIGINT)",
-                                 params);
+    const auto rows = db_->Query(
+        SelectRecords(where + " ORDER BY id DESC LIMIT CAST($" + std::to_string(params.size()) + " AS BIGINT)"),
+        params);
     std::vector<RecordEntry> entries;
     for (auto row = rows.rbegin(); row != rows.rend(); ++row)
-        entries.push_back(entryFrom(*row));
+        entries.push_back(EntryFrom(*row));
     return entries;
 }
 
@@ -263,7 +237,7 @@ std::string ProductionRecord::NextFreeNumber(std::string_view week, int year)
     const auto rows = db_->Query(
         "SELECT MAX(running) FROM production_record WHERE week = $1 AND year = $2 AND claimed_serial IS NOT NULL",
         {std::string(week), std::to_string(year)});
-    std::string number = rows.empty() || !rows[0][0] ? "000" : std::to_string(toInt(rows[0][0]));
+    std::string number = rows.empty() || !rows[0][0] ? "000" : std::to_string(ToInt(rows[0][0]));
     for (int step = 0; step < kNextFreeSteps; ++step) {
         number = NextRunningNumber(number);
         const int32_t serial = StrToInt(SerialNumberText(week, year, number));

@@ -12,17 +12,22 @@
 
 // The production record of serial numbering: every "Gravar" of the window and
 // of the command-line tool is kept, and no serial number is given to two tags.
+// A gap in the numbers is acceptable, a number in two tags is not: when the
+// record cannot know whether a tag holds a number, the number stays taken and
+// the record says so ("resultado desconhecido"); only a person gives it back
+// ("Liberar reserva", ReleaseReservation()).
 //
 // One "Gravar": Reserve() the number before anything is sent; when it comes
-// back Reserved, write the tag, then Finish() with what the write reported.
-// The database's unique key on the serial number (held by reservations and by
-// successful writes) decides which station gets a contested number.
+// back Reserved, StartWrite(), write the tag, then Finish() with what the
+// write reported (or Release() when nothing was sent after all). The
+// database's unique key on the serial number (held by reservations, by
+// successes and by outcomes nobody knows) decides which station gets a
+// contested number. No clock decides anything.
 //
-// A reservation left by a process that died before its write finished is
-// taken over by the next Reserve() of that number when it was made by this
-// same station and its process is gone, or when it is older than
-// RecordSettings::staleAfter, whichever station made it. It stays in the
-// record as "reserva abandonada".
+// A reservation is never taken over by another station. The same station
+// resumes its own reservation when the process that made it is gone from
+// this machine and had sent nothing yet (it stays in the record as "reserva
+// abandonada"); one whose write had begun becomes "resultado desconhecido".
 namespace vr52lq::record {
 
 class RecordDatabase;
@@ -37,14 +42,42 @@ struct SerialRequest {
 struct Reservation {
     enum class Kind {
         Reserved,       // go ahead and write; `id` is the record to Finish
-        AlreadyWritten, // the number was written before: `holder` says where and when
+        AlreadyWritten, // the number is taken (written, or its outcome unknown): `holder` says where and when
         Busy,           // another station is writing it now: `holder` is its reservation
     };
     Kind kind = Kind::Reserved;
     int64_t id = 0;
-    bool repeat = false;                 // Reserved over an earlier success, as asked
-    std::optional<RecordEntry> holder;   // the earlier success, or the reservation in the way or taken over
+    bool repeat = false;                 // Reserved over a number taken before, as asked
+    std::optional<RecordEntry> holder;   // what holds the number, or the reservation resumed
 };
+
+// What Finish() kept.
+struct FinishedWrite {
+    RecordState state = RecordState::Written;
+    // The reservation had been released while its tag was written: the write
+    // is kept as a conflict, and this says so, naming both stations.
+    std::optional<std::string> conflict;
+};
+
+// "Liberar reserva": a person gives back a number the record keeps taken
+// without knowing that a tag holds it.
+struct ReleaseRequest {
+    int32_t serial = 0;
+    std::optional<int64_t> id; // that record only (the list's row); none: whichever holds `serial`
+    std::string reason;
+};
+
+struct ReleaseResult {
+    enum class Kind {
+        Released,      // `entry` is the reservation as it was
+        NothingHeld,   // no record holds the number (or the record `id` names no reservation)
+        NotReleasable, // `entry` holds it because its tag was written
+    };
+    Kind kind = Kind::NothingHeld;
+    std::optional<RecordEntry> entry;
+};
+// Why a release was refused, for the window and the tool.
+std::string ReleaseRefusalText(const ReleaseRequest& request, const ReleaseResult& result);
 
 struct RecordFilter {
     std::string since;                   // "AAAA-MM-DD", local date; empty: from the start
@@ -55,26 +88,40 @@ struct RecordFilter {
 class ProductionRecord {
 public:
     // Opens the record the settings name (a PostgreSQL server when `url` is
-    // set, else the SQLite file) and creates its schema on first use. Throws
-    // RecordError.
+    // set, else the SQLite file) and creates its schema on first use. Marks
+    // the writes this machine left unfinished, whose processes are gone, as
+    // "resultado desconhecido". Throws RecordError.
     explicit ProductionRecord(RecordSettings settings);
     ~ProductionRecord();
     ProductionRecord(const ProductionRecord&) = delete;
     ProductionRecord& operator=(const ProductionRecord&) = delete;
 
-    // `allowRepeat`: the technician chose to write a number that was written
-    // before; the new record is marked as a repeat. A number another station
-    // is writing right now is never handed out.
+    // `allowRepeat`: the technician chose to write a number taken before; the
+    // new record is marked as a repeat. A number another station is writing
+    // right now is never handed out. Throws RecordError, also when the record
+    // may only be read.
     Reservation Reserve(const SerialRequest& request, bool allowRepeat);
 
-    // Keeps W, R and the outcome lines. A verified write, or one the tag
-    // confirmed but whose read-back failed, keeps the number taken; any other
-    // outcome frees it.
-    void Finish(int64_t id, const SerialWriteReport& report);
+    // Right before anything is sent: from here on the number stays taken
+    // whatever becomes of this process. Throws RecordError when the
+    // reservation was released meanwhile (nothing may be sent then).
+    void StartWrite(int64_t id);
+
+    // Keeps W, R and the outcome lines. A verified write, one the tag
+    // confirmed whose read-back failed, and one whose reply never came keep
+    // the number taken; a refusal or a tag that holds another number frees
+    // it. Changes only a reservation still being written; one released
+    // meanwhile is kept as a conflict. Tries a few times, connecting again,
+    // before it throws RecordError (the number then stays taken).
+    FinishedWrite Finish(int64_t id, const SerialWriteReport& report);
 
     // Nothing was sent after all (the port did not open, say): frees the
     // number and keeps `reason` as the outcome.
     void Release(int64_t id, const std::string& reason);
+
+    // Kept with who released it (this station and its user), when (the
+    // database's clock) and why. Throws RecordError, also for an empty reason.
+    ReleaseResult ReleaseReservation(const ReleaseRequest& request);
 
     // The first successful write of `serial`, if any.
     std::optional<RecordEntry> EarlierSuccess(int32_t serial);
@@ -88,14 +135,23 @@ public:
 
     const std::string& Station() const { return settings_.station; }
     std::string Location() const; // the file or the server, for messages
+    bool ReadOnly() const;        // this station may only read the record
 
 private:
     std::optional<RecordEntry> claimHolder(int32_t serial);
+    std::optional<RecordEntry> entryById(int64_t id);
     int64_t insert(const SerialRequest& request, bool claim, bool repeat);
     std::optional<int64_t> takeOver(const RecordEntry& stale, const SerialRequest& request);
-    bool mayTakeOver(const RecordEntry& reservation) const;
+    bool leftHere(const RecordEntry& reservation) const;
+    bool leftOver(const RecordEntry& reservation) const;
+    void markUnknown(RecordEntry& writing, const std::string& why);
+    void settleLeftovers();
+    FinishedWrite finishOnce(int64_t id, const SerialWriteReport& report);
+    FinishedWrite keepConflict(const RecordEntry& released, const SerialWriteReport& report);
+    void refuseIfReadOnly() const;
 
     RecordSettings settings_;
+    std::string host_;
     std::unique_ptr<RecordDatabase> db_;
 };
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The little the production record asks of a database: transactions and
@@ -24,14 +25,26 @@ public:
     virtual void Rollback() noexcept = 0;
 
     // Runs one statement; its rows, columns as text. Throws UniqueViolation
-    // when the unique key refuses a row, RecordError for anything else.
+    // when the unique key refuses a row, RecordError for anything else (a lock
+    // held past the time limit included, said as such).
     virtual std::vector<Row> Query(const std::string& sql, const std::vector<Value>& params = {}) = 0;
 
     // Inside a transaction: keeps every other process out of the schema
     // until it ends, so that two stations never create the tables at once.
     virtual void LockSchema() = 0;
+    virtual bool HasTable(const std::string& name) = 0;
     virtual const char* IdColumn() const = 0; // an automatic integer primary key
+    // SQL for this moment by the database's own clock: seconds since 1970,
+    // and "2026-12-16 01:35:53" in universal time.
+    virtual const char* NowSeconds() const = 0;
+    virtual const char* NowText() const = 0;
     virtual std::string Location() const = 0; // for messages: the file or the server
+
+    // True when this station may read the record but not write it.
+    virtual bool ReadOnly() const = 0;
+    // After a failure that may have cut the connection: connects again (a
+    // server), or does nothing (a file). Throws RecordError.
+    virtual void Reconnect() = 0;
 };
 
 // Rolls back unless committed.
@@ -56,11 +69,44 @@ private:
     bool done_ = false;
 };
 
-// The file is created with its folders when missing, and switched to
-// write-ahead logging with every commit synced to disk.
-std::unique_ptr<RecordDatabase> OpenSqliteDatabase(const std::string& path);
-// `connectTimeout` applies when `url` and $PGCONNECT_TIMEOUT leave it unsaid.
+struct SqliteFile {
+    SqliteFile(std::string path_, bool create_ = false, std::chrono::seconds lockTimeout_ = std::chrono::seconds(15),
+               std::string shownAs_ = {})
+        : path(std::move(path_)), create(create_), lockTimeout(lockTimeout_), shownAs(std::move(shownAs_))
+    {
+    }
+    std::string path;
+    // Creates the file (a new, empty database); else an existing file must
+    // already hold a record, and is opened read-only when it cannot be written.
+    bool create = false;
+    // How long a statement waits for another process's lock.
+    std::chrono::seconds lockTimeout{15};
+    // The name messages give it; empty: `path`.
+    std::string shownAs;
+};
+
+// Switched to write-ahead logging with every commit synced to disk, unless
+// it can only be read.
+std::unique_ptr<RecordDatabase> OpenSqliteDatabase(const SqliteFile& file);
+
+struct PostgresServerSettings {
+    PostgresServerSettings(std::string url_, std::chrono::seconds connectTimeout_ = std::chrono::seconds(10),
+                           std::chrono::seconds lockTimeout_ = std::chrono::seconds(15),
+                           std::string applicationName_ = "vr52lq")
+        : url(std::move(url_)), connectTimeout(connectTimeout_), lockTimeout(lockTimeout_),
+          applicationName(std::move(applicationName_))
+    {
+    }
+    std::string url;
+    // Applies when `url` and $PGCONNECT_TIMEOUT leave it unsaid.
+    std::chrono::seconds connectTimeout{10};
+    // lock_timeout and statement_timeout where neither `url`, $PGOPTIONS nor
+    // the server sets them.
+    std::chrono::seconds lockTimeout{15};
+    std::string applicationName = "vr52lq";
+};
+
 // Throws RecordError when this build has no PostgreSQL client.
-std::unique_ptr<RecordDatabase> OpenPostgresDatabase(const std::string& url, std::chrono::seconds connectTimeout);
+std::unique_ptr<RecordDatabase> OpenPostgresDatabase(const PostgresServerSettings& server);
 
 } // namespace vr52lq::record

@@ -10,12 +10,15 @@ struct StateName {
     const char* text;
 };
 
-constexpr std::array<StateName, 5> kStates{{
+constexpr std::array<StateName, 8> kStates{{
     {RecordState::Reserved, "reserved", "reservado"},
+    {RecordState::Writing, "writing", "gravando"},
     {RecordState::Written, "written", "gravado"},
     {RecordState::Unverified, "unverified", "gravado sem conferência"},
+    {RecordState::Unknown, "unknown", "resultado desconhecido"},
     {RecordState::Failed, "failed", "falhou"},
     {RecordState::Abandoned, "abandoned", "reserva abandonada"},
+    {RecordState::Released, "released", "reserva liberada"},
 }};
 
 const StateName& nameOf(RecordState state)
@@ -24,6 +27,19 @@ const StateName& nameOf(RecordState state)
         if (name.state == state)
             return name;
     return kStates[0];
+}
+
+std::string situation(const RecordEntry& entry)
+{
+    const std::string text = StateText(entry.state);
+    return entry.conflict ? "conflito: " + text : text;
+}
+
+std::string release(const RecordEntry& entry)
+{
+    if (entry.releasedBy.empty())
+        return {};
+    return "por " + entry.releasedBy + " em " + entry.releasedTime + " UTC: " + entry.releaseReason;
 }
 } // namespace
 
@@ -35,13 +51,25 @@ RecordState StateFromCode(std::string_view code)
     for (const auto& name : kStates)
         if (code == name.code)
             return name.state;
-    return RecordState::Reserved;
+    // A state this version does not know keeps its number, whatever it is.
+    return RecordState::Unknown;
+}
+
+bool HoldsNumber(RecordState state)
+{
+    return state == RecordState::Written || state == RecordState::Unverified || state == RecordState::Unknown;
+}
+
+bool Releasable(RecordState state)
+{
+    return state == RecordState::Reserved || state == RecordState::Writing || state == RecordState::Unknown;
 }
 
 std::vector<std::string> RecordFieldNames()
 {
     return {"Data e hora",   "Data e hora (UTC)", "Estação", "Semana",    "Ano",      "Número",
-            "Número de série", "ID gravado",     "ID lido", "Resultado", "Situação", "Repetição"};
+            "Número de série", "ID gravado",     "ID lido", "Resultado", "Situação", "Repetição",
+            "Data e hora no servidor (UTC)", "Liberação"};
 }
 
 std::vector<std::string> RecordFields(const RecordEntry& entry)
@@ -56,12 +84,17 @@ std::vector<std::string> RecordFields(const RecordEntry& entry)
             entry.written,
             entry.readBack,
             entry.outcome,
-            StateText(entry.state),
-            entry.repeat ? "sim" : "não"};
+            situation(entry),
+            entry.repeat ? "sim" : "não",
+            entry.serverTime,
+            release(entry)};
 }
 
 std::string AlreadyWrittenText(const RecordEntry& earlier)
 {
+    if (earlier.state == RecordState::Unknown)
+        return "Número de série " + std::to_string(earlier.serial) + " com resultado desconhecido desde " +
+               earlier.localTime + " (" + earlier.station + "): o tag pode tê-lo gravado.";
     return "Número de série " + std::to_string(earlier.serial) + " já gravado em " + earlier.localTime + " (" +
            earlier.station + ").";
 }
@@ -69,7 +102,8 @@ std::string AlreadyWrittenText(const RecordEntry& earlier)
 std::string BusyText(const RecordEntry& reservation)
 {
     return "Número de série " + std::to_string(reservation.serial) + " reservado por " + reservation.station +
-           " desde " + reservation.localTime + ": gravação em andamento.";
+           " desde " + reservation.localTime + ": gravação em andamento. Se ela parou, confira o tag e libere a "
+           "reserva (\"Liberar reserva\" no Registro, ou vr52lq-cli release-serial).";
 }
 
 } // namespace vr52lq::record

@@ -14,6 +14,8 @@ bool ProcessGone(int64_t pid);
 
 // This machine's name; empty when the system gives none.
 std::string MachineName();
+// The name of the user logged in; empty when the system does not say.
+std::string LoggedInUser();
 // The variable's value; empty when it is not set.
 std::string Environment(const char* name);
 // Where this user's programs keep their data, without a trailing separator
@@ -22,6 +24,11 @@ std::string Environment(const char* name);
 std::string UserDataFolder();
 // The separator of folders in a path.
 char PathSeparator();
+
+// Moves the file `from` to `to` unless `to` exists: true when moved. Two
+// stations creating the same new record at once each build it aside and move
+// it in; the one that comes second keeps the first one's file.
+bool MoveNewFile(const std::string& from, const std::string& to);
 
 // `when` split in universal or local time.
 std::tm UtcParts(std::time_t when);

@@ -1,4 +1,7 @@
+#include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
+#include <stdio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -32,6 +35,18 @@ std::string Environment(const char* name)
     return value != nullptr ? value : "";
 }
 
+std::string LoggedInUser()
+{
+    if (std::string user = Environment("USER"); !user.empty())
+        return user;
+    char buffer[1024];
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::geteuid(), &entry, buffer, sizeof buffer, &found) != 0 || found == nullptr)
+        return {};
+    return found->pw_name;
+}
+
 std::string UserDataFolder()
 {
     if (std::string data = Environment("XDG_DATA_HOME"); !data.empty())
@@ -44,6 +59,25 @@ std::string UserDataFolder()
 char PathSeparator()
 {
     return '/';
+}
+
+bool MoveNewFile(const std::string& from, const std::string& to)
+{
+    // A hard link fails when `to` exists; a file system without them (a
+    // memory card, a share) may still know a rename that refuses to replace.
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+        return true;
+    }
+    if (errno == EEXIST)
+        return false;
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno == EEXIST)
+        return false;
+    // Knows neither: look, then move (two stations creating the same record
+    // in the same instant there is the one case left to chance).
+    return ::access(to.c_str(), F_OK) != 0 && ::rename(from.c_str(), to.c_str()) == 0;
 }
 
 std::tm UtcParts(std::time_t when)

@@ -55,6 +55,11 @@ std::string Environment(const char* name)
     return WideToUtf8(std::wstring(value.data(), length));
 }
 
+std::string LoggedInUser()
+{
+    return Environment("USERNAME");
+}
+
 std::string UserDataFolder()
 {
     return Environment("LOCALAPPDATA");
@@ -63,6 +68,12 @@ std::string UserDataFolder()
 char PathSeparator()
 {
     return '\\';
+}
+
+bool MoveNewFile(const std::string& from, const std::string& to)
+{
+    // Without MOVEFILE_REPLACE_EXISTING the move fails when `to` exists.
+    return ::MoveFileExW(Utf8ToWide(from).c_str(), Utf8ToWide(to).c_str(), MOVEFILE_WRITE_THROUGH) != 0;
 }
 
 std::tm UtcParts(std::time_t when)

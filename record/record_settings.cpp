@@ -19,6 +19,11 @@ std::string HostName()
     return name.empty() ? "estação sem nome" : name;
 }
 
+std::string UserName()
+{
+    return platform::LoggedInUser();
+}
+
 RecordSettings RecordSettingsFromEnvironment()
 {
     RecordSettings settings;

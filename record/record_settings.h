@@ -9,13 +9,14 @@ struct RecordSettings {
     std::string url;     // PostgreSQL connection string; empty: the SQLite file
     std::string path;    // the SQLite file
     std::string station; // names this station in every record
-    // A reservation that has waited this long for its write is taken to be
-    // left over from a process that died, whichever station made it.
-    std::chrono::seconds staleAfter{120};
     // How long to wait for the PostgreSQL server to answer a connection when
     // neither `url` (connect_timeout) nor $PGCONNECT_TIMEOUT says: a server
     // that cannot be reached is told as such instead of after minutes.
     std::chrono::seconds connectTimeout{10};
+    // How long a statement waits for a lock another station holds (SQLite's
+    // busy limit; PostgreSQL's lock_timeout and statement_timeout unless the
+    // connection string or the server sets them) before it gives up.
+    std::chrono::seconds lockTimeout{15};
 };
 
 // $VR52LQ_RECORD_URL, $VR52LQ_RECORD_PATH (else DefaultRecordPath()) and
@@ -27,6 +28,11 @@ RecordSettings RecordSettingsFromEnvironment();
 // %LOCALAPPDATA%.
 std::string DefaultRecordPath();
 
+// This machine's name, or "estação sem nome".
 std::string HostName();
+
+// Who is at this station, for a release by a person: the user logged in, or
+// empty when the system does not say.
+std::string UserName();
 
 } // namespace vr52lq::record

@@ -8,19 +8,27 @@ namespace vr52lq::record {
 namespace {
 Reservation reserve(ProductionRecord& record, const SerialRequest& request, const RecordedWriteSteps& steps)
 {
-    const Reservation first = record.Reserve(request, false);
+    Reservation first;
+    steps.recordCall([&] { first = record.Reserve(request, false); });
     if (first.kind != Reservation::Kind::AlreadyWritten || !steps.allowRepeat(*first.holder))
         return first;
     // Asked again: another station may have written or reserved it meanwhile.
-    return record.Reserve(request, true);
+    Reservation repeat;
+    steps.recordCall([&] { repeat = record.Reserve(request, true); });
+    return repeat;
 }
 
-// Frees the number of a write that ended in an exception; the exception, not a
-// failure to record it, is what the technician must see.
-void releaseAfter(ProductionRecord& record, int64_t id, const std::string& reason) noexcept
+// A write that ended in an exception may have reached the tag: its number
+// stays taken, as unknown. The exception, not a failure to record it, is what
+// the technician must see.
+void keepInterrupted(ProductionRecord& record, const RecordedWriteSteps& steps, int64_t id,
+                     const std::string& reason) noexcept
 {
+    SerialWriteReport interrupted;
+    interrupted.outcome = SerialWriteOutcome::WriteFailed;
+    interrupted.lines = {"Gravação interrompida: " + reason};
     try {
-        record.Release(id, "Gravação interrompida: " + reason);
+        steps.recordCall([&] { record.Finish(id, interrupted); });
     } catch (const std::exception&) {
     }
 }
@@ -28,23 +36,33 @@ void releaseAfter(ProductionRecord& record, int64_t id, const std::string& reaso
 
 RecordedWrite WriteWithRecord(ProductionRecord& record, const SerialRequest& request, const RecordedWriteSteps& steps)
 {
-    RecordedWrite done{reserve(record, request, steps), std::nullopt};
+    RecordedWrite done{reserve(record, request, steps), std::nullopt, std::nullopt};
     if (done.reservation.kind != Reservation::Kind::Reserved)
         return done;
+    const int64_t id = done.reservation.id;
+    steps.recordCall([&] { record.StartWrite(id); });
     try {
         done.report = steps.write(done.reservation);
     } catch (const std::exception& e) {
-        releaseAfter(record, done.reservation.id, e.what());
+        keepInterrupted(record, steps, id, e.what());
         throw;
     } catch (...) {
-        releaseAfter(record, done.reservation.id, "erro desconhecido");
+        keepInterrupted(record, steps, id, "erro desconhecido");
         throw;
     }
     if (done.report)
-        record.Finish(done.reservation.id, *done.report);
+        steps.recordCall([&] { done.finished = record.Finish(id, *done.report); });
     else
-        record.Release(done.reservation.id, steps.nothingSentReason);
+        steps.recordCall([&] { record.Release(id, steps.nothingSentReason); });
     return done;
+}
+
+std::string UnknownOutcomeText(int32_t serial)
+{
+    return "O tag não respondeu: o número de série " + std::to_string(serial) +
+           " pode ter sido gravado. Ele fica no registro como \"resultado desconhecido\" e não é dado de novo; "
+           "confira o tag e, se ele não tem este número, libere-o (\"Liberar reserva\" no Registro, ou "
+           "vr52lq-cli release-serial).";
 }
 
 } // namespace vr52lq::record

@@ -1,18 +1,19 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <thread>
 
 #include "record_database.h"
 #include "record_error.h"
+#include "record_schema.h"
 
 namespace vr52lq::record {
 namespace {
-// Another station holding the write lock gets this long to finish.
-constexpr int kBusyTimeoutMs = 15000;
 
 class Statement {
 public:
@@ -30,22 +31,27 @@ private:
 
 class SqliteDatabase : public RecordDatabase {
 public:
-    explicit SqliteDatabase(std::string path) : path_(std::move(path))
+    explicit SqliteDatabase(const SqliteFile& file)
+        : path_(file.path), shown_(file.shownAs.empty() ? file.path : file.shownAs), lockTimeout_(file.lockTimeout)
     {
-        std::error_code ec;
-        // The path is UTF-8 on every system (the Windows code page would lose accents).
-        const std::u8string utf8(path_.begin(), path_.end());
-        std::filesystem::create_directories(std::filesystem::path(utf8).parent_path(), ec);
-        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-        sqlite3* handle = nullptr;
-        const int rc = sqlite3_open_v2(path_.c_str(), &handle, flags, nullptr);
-        db_.reset(handle); // closed even when the open failed
-        if (rc != SQLITE_OK)
-            fail("não foi possível abrir");
-        sqlite3_busy_timeout(db(), kBusyTimeoutMs);
+        if (file.create) {
+            std::error_code ec;
+            // The path is UTF-8 on every system (the Windows code page would lose accents).
+            const std::u8string utf8(path_.begin(), path_.end());
+            std::filesystem::create_directories(std::filesystem::path(utf8).parent_path(), ec);
+        }
+        // Without SQLITE_OPEN_CREATE an existing file that cannot be written
+        // is opened for reading, and a file that is gone is not made anew.
+        open(path_, SQLITE_OPEN_READWRITE | (file.create ? SQLITE_OPEN_CREATE : 0));
+        // Checked before anything is written: another database, even an
+        // SQLite one, is left as it was.
+        if (!file.create && !isRecord())
+            throw RecordError("Registro de produção " + shown_ + ": o arquivo não é um registro de produção.");
+        if (ReadOnly())
+            return;
         const auto mode = switchToWal();
         if (mode.empty() || mode[0].empty() || mode[0][0] != "wal")
-            throw RecordError("Registro de produção " + path_ + ": o arquivo não aceita o modo WAL.");
+            throw RecordError("Registro de produção " + shown_ + ": o arquivo não aceita o modo WAL.");
         // NORMAL would let a pulled plug take the last commits with it.
         Query("PRAGMA synchronous=FULL");
     }
@@ -54,7 +60,18 @@ public:
     void Rollback() noexcept override { sqlite3_exec(db(), "ROLLBACK", nullptr, nullptr, nullptr); }
     void LockSchema() override {} // BEGIN IMMEDIATE already holds the file's write lock
     const char* IdColumn() const override { return "INTEGER PRIMARY KEY AUTOINCREMENT"; }
-    std::string Location() const override { return path_; }
+    // SQLite lives on this one machine: its clock is the record's.
+    const char* NowSeconds() const override { return "CAST(strftime('%s', 'now') AS INTEGER)"; }
+    const char* NowText() const override { return "strftime('%Y-%m-%d %H:%M:%S', 'now')"; }
+    std::string Location() const override { return shown_; }
+    bool ReadOnly() const override { return sqlite3_db_readonly(db(), "main") == 1; }
+    void Reconnect() override {} // a file has no connection to lose
+
+    bool HasTable(const std::string& name) override
+    {
+        const auto rows = Query("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = $1", {name});
+        return !rows.empty() && rows[0][0] && *rows[0][0] != "0";
+    }
 
     std::vector<Row> Query(const std::string& sql, const std::vector<Value>& params = {}) override
     {
@@ -68,12 +85,59 @@ public:
             rows.push_back(row(stmt.get()));
         if (rc == SQLITE_CONSTRAINT && sqlite3_extended_errcode(db()) == SQLITE_CONSTRAINT_UNIQUE)
             throw UniqueViolation(sqlite3_errmsg(db()));
+        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+            throw RecordError("Registro de produção " + shown_ + ": outro programa mantém o registro bloqueado há "
+                              "mais de " + std::to_string(lockTimeout_.count()) + " s; tente de novo.");
         if (rc != SQLITE_DONE)
             fail("falha ao ler ou gravar");
         return rows;
     }
 
 private:
+    void open(const std::string& name, int flags)
+    {
+        sqlite3* handle = nullptr;
+        const int rc = sqlite3_open_v2(name.c_str(), &handle, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+        db_.reset(handle); // closed even when the open failed
+        if (rc != SQLITE_OK)
+            fail("não foi possível abrir");
+        sqlite3_busy_timeout(db(), static_cast<int>(std::chrono::milliseconds(lockTimeout_).count()));
+    }
+
+    // A station that may only read a file in write-ahead logging, where no
+    // other station has it open, cannot make the file's shared-memory index
+    // next to it: then nobody writes the file either, and it is read as it
+    // stands.
+    bool isRecord()
+    {
+        try {
+            return HasTable(kVersionTable);
+        } catch (const RecordError&) {
+            if (!ReadOnly() || (sqlite3_errcode(db()) & 0xFF) != SQLITE_READONLY)
+                throw;
+        }
+        open(unchangingUri(path_), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+        return HasTable(kVersionTable);
+    }
+
+    // "file:/path?immutable=1", the path in the URI's escapes.
+    static std::string unchangingUri(const std::string& path)
+    {
+        static const char* const kHex = "0123456789ABCDEF";
+        std::string uri = "file:";
+        if (path.size() > 1 && path[1] == ':')
+            uri += '/'; // a Windows drive: "file:/C:/..."
+        for (unsigned char c : path) {
+            if (c == '\\')
+                c = '/';
+            if (std::isalnum(c) || std::strchr("/._-~:", c) != nullptr)
+                uri += static_cast<char>(c);
+            else
+                uri += std::string("%") + kHex[c >> 4] + kHex[c & 0xF];
+        }
+        return uri + "?immutable=1";
+    }
+
     // Switching a new file to write-ahead logging takes it whole for a moment,
     // and SQLite answers "busy" to anyone else at once, without its busy
     // handler: a station opening the same new file just then (the window and
@@ -81,7 +145,7 @@ private:
     std::vector<Row> switchToWal()
     {
         using namespace std::chrono;
-        const auto deadline = steady_clock::now() + milliseconds(kBusyTimeoutMs);
+        const auto deadline = steady_clock::now() + lockTimeout_;
         for (milliseconds pause(1);; pause = std::min(pause * 2, milliseconds(50))) {
             try {
                 return Query("PRAGMA journal_mode=WAL");
@@ -126,19 +190,21 @@ private:
     [[noreturn]] void fail(const std::string& what)
     {
         const std::string reason = db_ != nullptr ? sqlite3_errmsg(db()) : "sem memória";
-        throw RecordError("Registro de produção " + path_ + ": " + what + " (" + reason + ").");
+        throw RecordError("Registro de produção " + shown_ + ": " + what + " (" + reason + ").");
     }
 
     sqlite3* db() const { return db_.get(); }
 
     std::string path_;
+    std::string shown_;
+    std::chrono::seconds lockTimeout_;
     std::unique_ptr<sqlite3, decltype(&sqlite3_close)> db_{nullptr, &sqlite3_close};
 };
 } // namespace
 
-std::unique_ptr<RecordDatabase> OpenSqliteDatabase(const std::string& path)
+std::unique_ptr<RecordDatabase> OpenSqliteDatabase(const SqliteFile& file)
 {
-    return std::make_unique<SqliteDatabase>(path);
+    return std::make_unique<SqliteDatabase>(file);
 }
 
 } // namespace vr52lq::record

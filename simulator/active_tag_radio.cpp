@@ -58,7 +58,7 @@ Bytes WriteFactoryId(ActiveTagState& tag, std::span<const uint8_t> data)
         return Erro();
     const Id written = LastFour(data);
     tag.factoryId = tag.storeOtherId.value_or(written);
-    return Answer(written);
+    return Answer(tag.answerStoredId ? tag.factoryId : written);
 }
 
 Bytes WritePage(ActiveTagState& tag, std::span<const uint8_t> data)

@@ -1,29 +1,37 @@
 #include "fault_names.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
-#include <utility>
 
 namespace vr52sim {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, Fault>, 16> kNames{{
-    {"None", Fault::None},
-    {"Silence", Fault::Silence},
-    {"WrongHead", Fault::WrongHead},
-    {"WrongStx", Fault::WrongStx},
-    {"WrongRs", Fault::WrongRs},
-    {"BadChecksum", Fault::BadChecksum},
-    {"CutShort", Fault::CutShort},
-    {"PauseInside", Fault::PauseInside},
-    {"Reply256", Fault::Reply256},
-    {"NoHandshakeEcho", Fault::NoHandshakeEcho},
-    {"WrongHandshakeEcho", Fault::WrongHandshakeEcho},
-    {"NotOk", Fault::NotOk},
-    {"NoiseBeforeFrame", Fault::NoiseBeforeFrame},
-    {"LateTail", Fault::LateTail},
-    {"BlockNotAcknowledged", Fault::BlockNotAcknowledged},
-    {"ReplyFrameMissing", Fault::ReplyFrameMissing},
+struct FaultName {
+    std::string_view name;
+    Fault fault;
+    std::string_view does; // for the help, in the program's language
+};
+
+constexpr std::array<FaultName, 18> kNames{{
+    {"None", Fault::None, "responde certo (o padrão)"},
+    {"Silence", Fault::Silence, "não responde"},
+    {"WrongHead", Fault::WrongHead, "responde com outro endereço de cabeça"},
+    {"WrongStx", Fault::WrongStx, "a resposta não começa com STX"},
+    {"WrongRs", Fault::WrongRs, "o byte 2 da resposta não é RS"},
+    {"BadChecksum", Fault::BadChecksum, "a soma da resposta vem errada por um"},
+    {"CutShort", Fault::CutShort, "a resposta para no meio dos dados"},
+    {"PauseInside", Fault::PauseInside, "pausa de 400 ms no meio dos dados"},
+    {"Reply256", Fault::Reply256, "responde com 256 bytes de dados (tamanho 255)"},
+    {"NoHandshakeEcho", Fault::NoHandshakeEcho, "não responde ao aperto de mão de endereço"},
+    {"WrongHandshakeEcho", Fault::WrongHandshakeEcho, "responde ao aperto de mão com outro byte"},
+    {"NotOk", Fault::NotOk, "responde \"NO\" no lugar de \"OK\" às gravações"},
+    {"NoiseBeforeFrame", Fault::NoiseBeforeFrame, "modo master: ruído antes de cada quadro"},
+    {"LateTail", Fault::LateTail, "modo master: o fim do quadro vem 6 s depois"},
+    {"BlockNotAcknowledged", Fault::BlockNotAcknowledged, "responde \"NO\" à gravação de um bloco da lista"},
+    {"ReplyFrameMissing", Fault::ReplyFrameMissing, "lista: o quinto dos oito quadros de um bloco não vem"},
+    {"LateReply", Fault::LateReply, "a resposta vem 7 s depois, quando o terminal já desistiu dela"},
+    {"DuplicateReply", Fault::DuplicateReply, "a resposta vem duas vezes, uma atrás da outra"},
 }};
 
 std::string Folded(std::string_view name)
@@ -40,19 +48,23 @@ std::string Folded(std::string_view name)
 
 std::optional<Fault> FaultFromName(std::string_view name)
 {
-    for (const auto& [text, fault] : kNames) {
-        if (Folded(text) == Folded(name))
-            return fault;
+    for (const auto& entry : kNames) {
+        if (Folded(entry.name) == Folded(name))
+            return entry.fault;
     }
     return std::nullopt;
 }
 
-std::string FaultNames()
+std::string FaultList(std::string_view indent)
 {
-    std::string names;
-    for (const auto& entry : kNames)
-        names += (names.empty() ? "" : ", ") + std::string(entry.first);
-    return names;
+    constexpr std::size_t kColumn = 21;
+    std::string list;
+    for (const auto& entry : kNames) {
+        std::string name(entry.name);
+        name.resize(std::max(kColumn, name.size() + 1), ' ');
+        list += std::string(indent) + name + std::string(entry.does) + "\n";
+    }
+    return list;
 }
 
 } // namespace vr52sim

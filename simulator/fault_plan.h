@@ -27,7 +27,8 @@ private:
 // Faults grouped by the event they affect.
 inline constexpr std::array kReplyFaults{
     Fault::Silence, Fault::WrongHead, Fault::WrongStx, Fault::WrongRs,
-    Fault::BadChecksum, Fault::CutShort, Fault::PauseInside, Fault::Reply256};
+    Fault::BadChecksum, Fault::CutShort, Fault::PauseInside, Fault::Reply256,
+    Fault::LateReply, Fault::DuplicateReply};
 inline constexpr std::array kHandshakeFaults{
     Fault::NoHandshakeEcho, Fault::WrongHandshakeEcho};
 inline constexpr std::array kMasterFrameFaults{

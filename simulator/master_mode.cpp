@@ -47,43 +47,64 @@ wire::Bytes MasterFrame(int protocol, const std::string& tag, uint8_t facility)
     return frame;
 }
 
-void MasterMode::Start(int protocol, std::string tag, std::chrono::milliseconds interval, int count,
-    Clock::time_point now)
+void MasterMode::Start(int protocol, std::vector<MasterTag> tags, Clock::time_point now)
 {
     protocol_ = protocol;
-    tag_ = std::move(tag);
-    interval_ = std::max(interval, kShortestInterval);
-    remaining_ = std::max(count, 0);
-    running_ = true;
+    tags_.clear();
+    sent_.clear();
+    for (MasterTag& tag : tags) {
+        tag.interval = std::max(tag.interval, kShortestInterval);
+        const int count = std::max(tag.count, 0);
+        tags_.push_back({std::move(tag), count, now});
+    }
     awaitingConfirmation_ = false;
-    nextDue_ = now;
+}
+
+std::size_t MasterMode::nextTag() const
+{
+    std::size_t next = 0;
+    for (std::size_t i = 1; i < tags_.size(); ++i)
+        if (tags_[i].due < tags_[next].due)
+            next = i;
+    return next;
 }
 
 std::optional<MasterMode::Clock::time_point> MasterMode::NextDue() const
 {
-    if (!running_)
+    if (tags_.empty())
         return std::nullopt;
-    return nextDue_;
+    const Clock::time_point due = tags_[nextTag()].due;
+    return awaitingConfirmation_ ? std::max(due, confirmationDue_) : due;
 }
 
 std::optional<wire::Bytes> MasterMode::TakeFrame(uint8_t facility, Clock::time_point now)
 {
-    if (!running_ || now < nextDue_)
+    const auto due = NextDue();
+    if (!due || now < *due)
         return std::nullopt;
-    lastFrame_ = now;
+    const std::size_t next = nextTag();
+    Schedule& schedule = tags_[next];
+    wire::Bytes frame = MasterFrame(protocol_, schedule.tag.text, facility);
+    ++sent_[schedule.tag.text];
+    // Each tag keeps its own beat: a frame the line held back a little does
+    // not push the next one back, one held back a whole interval does.
+    schedule.due = std::max(schedule.due + schedule.tag.interval, now);
     awaitingConfirmation_ = protocol_ == 2;
-    nextDue_ = now + (awaitingConfirmation_ ? std::chrono::milliseconds(kConfirmationWait) : interval_);
-    if (remaining_ > 0 && --remaining_ == 0)
-        running_ = false;
-    return MasterFrame(protocol_, tag_, facility);
+    confirmationDue_ = now + std::chrono::milliseconds(kConfirmationWait);
+    if (schedule.remaining > 0 && --schedule.remaining == 0)
+        tags_.erase(tags_.begin() + static_cast<std::ptrdiff_t>(next));
+    return frame;
 }
 
-void MasterMode::Confirmed(Clock::time_point now)
+void MasterMode::Confirmed(Clock::time_point)
 {
-    if (!awaitingConfirmation_)
-        return;
     awaitingConfirmation_ = false;
-    nextDue_ = std::max(now, lastFrame_ + interval_);
+}
+
+int MasterMode::FramesOf(const std::string& text) const
+{
+    const auto found = sent_.find(text);
+    return found == sent_.end() ? 0 : found->second;
 }
 
 } // namespace vr52sim

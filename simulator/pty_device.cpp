@@ -23,17 +23,17 @@ PtyDevice::PtyDevice(const std::string& linkPath)
 {
     master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (master_ < 0)
-        Fail("posix_openpt");
+        Fail("não foi possível abrir um pseudo-terminal (posix_openpt)");
     try {
         if (::grantpt(master_) != 0 || ::unlockpt(master_) != 0)
-            Fail("grantpt/unlockpt");
+            Fail("não foi possível liberar o pseudo-terminal (grantpt/unlockpt)");
         const char* name = ::ptsname(master_);
         if (name == nullptr)
-            Fail("ptsname");
+            Fail("o pseudo-terminal não tem nome (ptsname)");
         path_ = name;
         OpenSlaveRaw();
         if (::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK) != 0)
-            Fail("fcntl O_NONBLOCK");
+            Fail("não foi possível configurar o pseudo-terminal (fcntl)");
         if (!linkPath.empty())
             PlaceLink(linkPath);
     } catch (...) {
@@ -48,16 +48,16 @@ void PtyDevice::OpenSlaveRaw()
 {
     slave_ = ::open(path_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (slave_ < 0)
-        Fail("open " + path_);
+        Fail("não foi possível abrir " + path_);
     termios tio{};
     if (::tcgetattr(slave_, &tio) != 0)
-        Fail("tcgetattr " + path_);
+        Fail("não foi possível ler a configuração de " + path_);
     ::cfmakeraw(&tio);
     tio.c_cflag |= CLOCAL | CREAD;
     tio.c_cc[VMIN] = 1;
     tio.c_cc[VTIME] = 0;
     if (::tcsetattr(slave_, TCSANOW, &tio) != 0)
-        Fail("tcsetattr " + path_);
+        Fail("não foi possível configurar " + path_);
 }
 
 void PtyDevice::PlaceLink(const std::string& linkPath)
@@ -67,7 +67,7 @@ void PtyDevice::PlaceLink(const std::string& linkPath)
     if (::lstat(linkPath.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
         ::unlink(linkPath.c_str());
     if (::symlink(path_.c_str(), linkPath.c_str()) != 0)
-        Fail("symlink " + linkPath);
+        Fail("não foi possível criar o link " + linkPath);
     link_ = linkPath;
 }
 

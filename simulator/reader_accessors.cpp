@@ -121,12 +121,22 @@ void SimulatedReader::setActiveTag(const ActiveTagState& state)
 
 void SimulatedReader::StartMaster(int protocol, std::string tagText, int intervalMs, int count)
 {
+    StartMaster(protocol, {MasterTag{std::move(tagText), std::chrono::milliseconds(intervalMs), count}});
+}
+
+void SimulatedReader::StartMaster(int protocol, std::vector<MasterTag> tags)
+{
     {
         const auto lock = impl_->Lock();
-        impl_->master.Start(protocol, std::move(tagText), std::chrono::milliseconds(intervalMs), count,
-            Impl::Clock::now());
+        impl_->master.Start(protocol, std::move(tags), Impl::Clock::now());
     }
     impl_->Wake();
+}
+
+int SimulatedReader::framesOf(const std::string& tagText) const
+{
+    const auto lock = impl_->Lock();
+    return impl_->master.FramesOf(tagText);
 }
 
 void SimulatedReader::StopMaster()

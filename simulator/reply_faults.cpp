@@ -5,6 +5,8 @@ namespace {
 
 constexpr std::size_t kHeaderSize = 4; // STX, address, RS, length
 constexpr std::chrono::milliseconds kPauseInside{400};
+// Past the host's 5 s of header attempts (about 6 s in all).
+constexpr std::chrono::milliseconds kLateReply{7000};
 
 uint8_t OtherHead(uint8_t address)
 {
@@ -38,6 +40,15 @@ std::optional<Transmission> ShapeReply(uint8_t address, wire::Bytes data, Fault 
         reply.holdAt = kHeaderSize + (frame.size() - kHeaderSize) / 2;
         reply.hold = kPauseInside;
         break;
+    case Fault::LateReply:
+        reply.holdAt = 0;
+        reply.hold = kLateReply;
+        break;
+    case Fault::DuplicateReply: {
+        const wire::Bytes once = frame;
+        frame.insert(frame.end(), once.begin(), once.end());
+        break;
+    }
     default:
         break;
     }

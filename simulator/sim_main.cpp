@@ -8,6 +8,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "fault_names.h"
 #include "simulated_reader.h"
@@ -18,34 +19,59 @@ struct Settings {
     vr52sim::Options options;
     vr52sim::Fault fault = vr52sim::Fault::None;
     int masterProtocol = -1;
-    std::string tag;
-    int intervalMs = 1000;
+    std::vector<vr52sim::MasterTag> tags;
+    int intervalMs = 1000; // for the tags given no interval of their own
+    std::vector<bool> ownInterval;
     std::optional<int> refusedSetting;
 };
 
+#ifndef VR52LQ_VERSION
+#define VR52LQ_VERSION "desenvolvimento"
+#endif
+
 void Usage(std::ostream& out)
 {
-    out << "usage: vr52lq-sim [--link PATH] [--head HH] [--paced] [--baud N] [--fault NAME]\n"
-           "                  [--master PROTOCOL] [--tag TEXT] [--interval MS] [--refuse-setting N]\n"
-           "  --link PATH      place a symbolic link to the device at PATH\n"
-           "  --head HH        head address in hexadecimal (default 80)\n"
-           "  --paced          send bytes at the line speed\n"
-           "  --baud N         line speed for --paced (default 19200)\n"
-           "  --fault NAME     misbehave on every reply: "
-        << vr52sim::FaultNames()
-        << "\n"
-           "  --master P       send tag frames by itself in protocol P (0, 1 or 2)\n"
-           "  --tag TEXT       the ten tag characters (read with \"B\" and sent in master mode)\n"
-           "  --interval MS    time between master frames (default 1000)\n"
-           "  --refuse-setting N  answer \"NO\" to every write of reader parameter N (0 to 255),\n"
-           "                   or of the 24 V supply delay with 24v\n";
+    out << "Uso: vr52lq-sim [OPÇÕES]\n"
+           "\n"
+           "Um leitor VR52LQ simulado num pseudo-terminal, para usar o terminal sem o\n"
+           "aparelho. Escreve o caminho do dispositivo na primeira linha e responde como um\n"
+           "leitor até Ctrl+C (SIGINT) ou SIGTERM.\n"
+           "\n"
+           "Opções:\n"
+           "  --link CAMINHO   cria em CAMINHO um link simbólico para o dispositivo (apagado\n"
+           "                   ao terminar)\n"
+           "  --tag TEXTO      os dez caracteres do tag diante do leitor, lido com \"B\"\n"
+           "                   (read-tag) e enviado no modo master; sem --tag não há tag e\n"
+           "                   a leitura fica sem resposta, como num leitor real; dado mais de\n"
+           "                   uma vez, o modo master envia cada tag por sua vez e \"B\" lê o\n"
+           "                   primeiro\n"
+           "  --head HH        endereço da cabeça em hexadecimal (padrão 80; o terminal fala\n"
+           "                   com qualquer cabeça pelo endereço genérico AA)\n"
+           "  --paced          envia os bytes na velocidade da linha\n"
+           "  --baud N         velocidade da linha para --paced, em bit/s (padrão 19200)\n"
+           "  --master P       envia quadros de tag por conta própria no protocolo P:\n"
+           "                   0 Padrão, 1 VR52LQ, 2 VR52LQ com confirmação\n"
+           "  --interval MS    tempo entre os quadros do modo master do --tag antes dele, ou\n"
+           "                   de todos os tags quando vem antes de qualquer --tag (padrão 1000)\n"
+           "  --count N        quadros do modo master do --tag antes dele; depois o tag some\n"
+           "                   (padrão: até parar)\n"
+           "  --refuse-setting N  responde \"NO\" a toda gravação do parâmetro N do leitor\n"
+           "                   (0 a 255), ou do atraso da alimentação de 24 V com 24v\n"
+           "  --fault NOME     erra em toda resposta, do modo escolhido:\n"
+        << vr52sim::FaultList("    ")
+        << "  --help, -h       mostra esta ajuda e termina\n"
+           "  --version        mostra a versão e termina\n"
+           "\n"
+           "Exemplo: vr52lq-sim --tag 0123456789 --link /tmp/vr52lq-com1\n"
+           "e, em outro terminal, vr52lq-cli --device /tmp/vr52lq-com1 read-tag.\n"
+           "Mais em vr52lq-sim(1).\n";
 }
 
+// A mistake in the arguments: one line naming it, as vr52lq-cli does.
 [[noreturn]] void Refuse(const std::string& why)
 {
-    std::cerr << "vr52lq-sim: " << why << "\n";
-    Usage(std::cerr);
-    std::exit(2);
+    std::cerr << "vr52lq-sim: " << why << " (veja --help)\n";
+    std::exit(64);
 }
 
 int Number(const std::string& text, int base, const std::string& option)
@@ -57,13 +83,13 @@ int Number(const std::string& text, int base, const std::string& option)
             return value;
     } catch (const std::exception&) {
     }
-    Refuse("bad value for " + option + ": " + text);
+    Refuse("valor inválido para " + option + ": " + text);
 }
 
 int InRange(int value, int low, int high, const std::string& option)
 {
     if (value < low || value > high)
-        Refuse(option + " takes " + std::to_string(low) + " to " + std::to_string(high));
+        Refuse(option + " aceita de " + std::to_string(low) + " a " + std::to_string(high));
     return value;
 }
 
@@ -74,11 +100,14 @@ Settings Parse(int argc, char** argv)
         const std::string arg = argv[i];
         const auto value = [&]() -> std::string {
             if (i + 1 >= argc)
-                Refuse(arg + " needs a value");
+                Refuse("falta o valor de " + arg);
             return argv[++i];
         };
         if (arg == "--help" || arg == "-h") {
             Usage(std::cout);
+            std::exit(0);
+        } else if (arg == "--version") {
+            std::cout << "vr52lq-sim " VR52LQ_VERSION "\n";
             std::exit(0);
         } else if (arg == "--paced") {
             s.options.paced = true;
@@ -87,27 +116,41 @@ Settings Parse(int argc, char** argv)
         } else if (arg == "--head") {
             s.options.headAddress = static_cast<uint8_t>(InRange(Number(value(), 16, arg), 0, 0xFF, arg));
         } else if (arg == "--baud") {
-            s.options.baud = Number(value(), 10, arg);
+            s.options.baud = InRange(Number(value(), 10, arg), 50, 4000000, arg);
         } else if (arg == "--fault") {
             const std::string name = value();
             const auto fault = vr52sim::FaultFromName(name);
             if (!fault)
-                Refuse("unknown fault: " + name);
+                Refuse("modo de erro desconhecido: " + name);
             s.fault = *fault;
         } else if (arg == "--master") {
             s.masterProtocol = InRange(Number(value(), 10, arg), 0, 2, arg);
         } else if (arg == "--tag") {
-            s.tag = value();
+            s.tags.push_back({value(), {}, 0});
+            s.ownInterval.push_back(false);
         } else if (arg == "--interval") {
-            s.intervalMs = Number(value(), 10, arg);
+            const int interval = InRange(Number(value(), 10, arg), 1, 3600000, arg);
+            if (s.tags.empty()) {
+                s.intervalMs = interval;
+            } else {
+                s.tags.back().interval = std::chrono::milliseconds(interval);
+                s.ownInterval.back() = true;
+            }
+        } else if (arg == "--count") {
+            if (s.tags.empty())
+                Refuse("--count vale para o --tag antes dele");
+            s.tags.back().count = InRange(Number(value(), 10, arg), 1, 1'000'000'000, arg);
         } else if (arg == "--refuse-setting") {
             const std::string setting = value();
             s.refusedSetting =
                 setting == "24v" ? vr52sim::kSupplyDelaySetting : InRange(Number(setting, 10, arg), 0, 255, arg);
         } else {
-            Refuse("unknown option: " + arg);
+            Refuse("opção desconhecida: " + arg);
         }
     }
+    for (std::size_t i = 0; i < s.tags.size(); ++i)
+        if (!s.ownInterval[i])
+            s.tags[i].interval = std::chrono::milliseconds(s.intervalMs);
     return s;
 }
 
@@ -135,11 +178,12 @@ int main(int argc, char** argv)
         vr52sim::SimulatedReader reader(settings.options);
         reader.SetFault(settings.fault);
         reader.RefuseSettingWrite(settings.refusedSetting);
-        if (!settings.tag.empty())
-            reader.setTag(settings.tag);
-        if (settings.masterProtocol >= 0)
-            reader.StartMaster(settings.masterProtocol, settings.tag.empty() ? "0000000000" : settings.tag,
-                settings.intervalMs);
+        if (!settings.tags.empty())
+            reader.setTag(settings.tags.front().text);
+        if (settings.masterProtocol >= 0 && settings.tags.empty())
+            reader.StartMaster(settings.masterProtocol, "0000000000", settings.intervalMs);
+        else if (settings.masterProtocol >= 0)
+            reader.StartMaster(settings.masterProtocol, settings.tags);
         std::cout << reader.DevicePath() << std::endl;
         WaitForStopSignal(stops);
     } catch (const std::exception& e) {

@@ -15,7 +15,7 @@ SimulatedReader::Impl::Impl(const Options& options)
 {
     wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (wakeFd < 0)
-        throw std::system_error(errno, std::generic_category(), "eventfd");
+        throw std::system_error(errno, std::generic_category(), "não foi possível criar o evento do leitor (eventfd)");
     state.parameters[param::kHeadAddress] = {options.headAddress};
     line.SetPace(options.paced, options.baud);
     worker = std::thread(&Impl::Run, this);

@@ -41,6 +41,8 @@ enum class Fault {
     LateTail,           // master mode: the frame's tail comes 6 s after its head
     BlockNotAcknowledged, // list block write answered "NO"
     ReplyFrameMissing,  // list block read: the fifth of eight frames is not sent
+    LateReply,          // the reply comes 7 s late, after the host has given up on it
+    DuplicateReply,     // the reply is sent twice, back to back
 };
 
 // RefuseSettingWrite's name for the delay of a 24 V supply, which has a
@@ -60,6 +62,15 @@ struct ActiveTagState {
     std::array<uint8_t, 4> userId{};
     bool answerErro = false;          // refuse every instruction with "ERRO"
     std::optional<std::array<uint8_t, 4>> storeOtherId; // a factory-ID write stores this instead
+    bool answerStoredId = false; // a factory-ID write's answer names what was stored, not what was asked
+};
+
+// One tag before the reader in master mode: read every `interval`, `count`
+// times (0: until master mode stops).
+struct MasterTag {
+    std::string text; // the ten tag characters
+    std::chrono::milliseconds interval{1000};
+    int count = 0;
 };
 
 class SimulatedReader {
@@ -110,8 +121,12 @@ public:
     // carrying `tagText`, one every `intervalMs`; in protocol 2 each frame
     // waits for the terminal's "I", "C" or "H" before the next.
     void StartMaster(int protocol, std::string tagText, int intervalMs, int count = 0);
+    // Several tags in turn, each at its own interval; master mode runs while
+    // any of them has frames left.
+    void StartMaster(int protocol, std::vector<MasterTag> tags);
     void StopMaster();
     int framesSent() const;   // master frames whose last byte has left
+    int framesOf(const std::string& tagText) const; // master frames of that tag put on the line
     // Waits until at least n master frames have gone out; false on timeout.
     bool WaitForFramesSent(int n, std::chrono::milliseconds timeout) const;
     // Bytes sent by themselves on the line (noise, a hand-made frame).

@@ -9,7 +9,7 @@ set(MAY_USE_link "link;files;os;text")
 set(MAY_USE_exchange "exchange;link;files;os;text")
 set(MAY_USE_reader "reader;exchange;link;files;os;text")
 set(MAY_USE_operations "operations;reader;exchange;link;files;os;text")
-set(MAY_USE_monitor "monitor;link;files;text")
+set(MAY_USE_monitor "monitor;exchange;link;files;text")
 
 set(failures "")
 file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR}/core ${SOURCE_DIR}/core/*.h ${SOURCE_DIR}/core/*.cpp)

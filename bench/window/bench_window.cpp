@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "tform1.h"
+#include "form/tform1.h"
 #include "ui_hooks.h"
 
 BenchWindow::BenchWindow(QSize size)

@@ -19,11 +19,11 @@
 
 #include "bench_parts.h"
 #include "bench_window.h"
+#include "form/tform1.h"
 #include "line_tap.h"
 #include "link/serial_link.h"
 #include "loop_watch.h"
 #include "resident_memory.h"
-#include "tform1.h"
 
 namespace {
 constexpr int kFrameLength = 23; // protocol 1

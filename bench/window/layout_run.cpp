@@ -16,7 +16,7 @@
 
 #include "bench_parts.h"
 #include "bench_window.h"
-#include "tform1.h"
+#include "form/tform1.h"
 
 namespace {
 

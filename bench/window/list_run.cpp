@@ -18,9 +18,9 @@
 
 #include "bench_parts.h"
 #include "bench_window.h"
+#include "form/tform1.h"
 #include "link/serial_link.h"
 #include "loop_watch.h"
-#include "tform1.h"
 #include "ui_hooks.h"
 
 namespace {

@@ -8,16 +8,18 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
+#include "file_dialogs.h"
 #include "frame_table_model.h"
 #include "monitor/frame_line.h"
 #include "monitor_inbox.h"
-#include "tabs/list/list_files.h"
+#include "monitor_place.h"
 #include "widget_factory.h"
 #include "window_services.h"
 
@@ -29,6 +31,10 @@ constexpr int kBatchMs = 25;
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 380;
+// The smallest it is made to stay off the terminal: the buttons, a few lines
+// and the bytes of the selected one.
+constexpr QSize kLeast(480, 180);
+const char* const kPlaceKey = "monitor/geometry";
 
 const int kColumnWidths[FrameTableModel::ColumnCount] = {16, 85, 70, 60, 100, 200, 50, 150, 90, 210, 200};
 } // namespace
@@ -54,11 +60,13 @@ FrameMonitorPanel::FrameMonitorPanel(QWidget* parent)
             },
             Qt::QueuedConnection);
     });
-    console::ListenToLine(inbox_);
+    console::ListenToLink(inbox_);
 }
 
 FrameMonitorPanel::~FrameMonitorPanel()
 {
+    if (placed_ && isVisible())
+        RememberPlace();
     // No wake may post to this window once it is going.
     inbox_->SetWake(nullptr);
     console::StopListening(*inbox_);
@@ -144,29 +152,56 @@ void FrameMonitorPanel::ShowCount()
                                      : QString::fromUtf8("as últimas %1 de %2 linhas").arg(kept).arg(appended));
 }
 
-// The first time, just below the terminal's window when the screen has room.
+// The first time, beside or below the terminal's window, off it when the
+// screen has room.
 void FrameMonitorPanel::Place()
 {
     const QWidget* form = parentWidget();
     const QScreen* screen = form ? form->screen() : nullptr;
     if (!screen)
         return;
-    const QRect room = screen->availableGeometry();
-    QPoint at(form->frameGeometry().left(), form->frameGeometry().bottom() + 1);
-    at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - frameGeometry().width())));
-    at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - frameGeometry().height())));
-    move(at);
+    // Before the first show the borders are not known yet; what is known is added.
+    const QSize borders = frameGeometry().size() - size();
+    const QRect place = console::MonitorPlace(form->frameGeometry(), screen->availableGeometry(),
+                                              QSize(kWidth, kHeight) + borders,
+                                              kLeast.expandedTo(minimumSizeHint()) + borders);
+    resize(place.size() - borders);
+    move(place.topLeft());
+}
+
+// Where the technician left it, in this run or an earlier one; false when
+// that was never said. A place on a screen no longer there is brought back
+// onto one.
+bool FrameMonitorPanel::PlaceWhereLeft()
+{
+    const QSettings places(console::WindowPlacesFile(), QSettings::IniFormat);
+    const QByteArray geometry = places.value(QLatin1String(kPlaceKey)).toByteArray();
+    return !geometry.isEmpty() && restoreGeometry(geometry);
+}
+
+void FrameMonitorPanel::RememberPlace()
+{
+    QSettings places(console::WindowPlacesFile(), QSettings::IniFormat);
+    places.setValue(QLatin1String(kPlaceKey), saveGeometry());
 }
 
 void FrameMonitorPanel::showEvent(QShowEvent* event)
 {
     if (!placed_) {
         placed_ = true;
-        Place();
+        if (!PlaceWhereLeft())
+            Place();
     }
     QWidget::showEvent(event);
     if (following_)
         QTimer::singleShot(0, this, &FrameMonitorPanel::FollowNewest);
+}
+
+void FrameMonitorPanel::hideEvent(QHideEvent* event)
+{
+    if (placed_)
+        RememberPlace();
+    QWidget::hideEvent(event);
 }
 
 void FrameMonitorPanel::ShowSelected()
@@ -192,8 +227,8 @@ void FrameMonitorPanel::LimparClick()
 // The log as the core writes it: Windows-1252 with CR LF, whole or not at all.
 void FrameMonitorPanel::SalvarClick()
 {
-    const auto chosen = list_tab::ChooseSaveName();
+    const auto chosen = console::ChooseSaveName();
     if (!chosen)
         return;
-    model_->Log().Save(list_tab::LocalPath(list_tab::WithTxtExtension(*chosen)));
+    model_->Log().Save(console::LocalPath(console::WithTxtExtension(*chosen)));
 }

@@ -17,6 +17,8 @@ class MonitorInbox;
 // The frame monitor's window: every block on the line, decoded, one row per
 // frame, the last 10,000 kept. It hears the line from the moment it is built,
 // shown or not, so that opening it after a failure shows what led to it.
+// It opens where the technician last left it (kept between runs), and the
+// first time beside or below the terminal's window (MonitorPlace).
 class FrameMonitorPanel : public QWidget {
     Q_OBJECT
 public:
@@ -36,6 +38,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void BuildLayout();
@@ -44,6 +47,8 @@ private:
     void FollowNewest();
     void ShowCount();
     void Place();
+    bool PlaceWhereLeft();
+    void RememberPlace();
 
     std::shared_ptr<console::MonitorInbox> inbox_;
     FrameTableModel* model_ = nullptr;

@@ -8,7 +8,7 @@
 #include "monitor/frame_line.h"
 
 using vr52lq::DecodedFrame;
-using vr52lq::LineDirection;
+using vr52lq::LinkDirection;
 
 namespace {
 const char* const kHeaders[FrameTableModel::ColumnCount] = {
@@ -24,8 +24,8 @@ QString utf8(const std::string& text)
 QVariant foreground(const DecodedFrame& f)
 {
     switch (f.direction) {
-    case LineDirection::Tx: return QBrush(QColor(0x0B, 0x3D, 0x91));
-    case LineDirection::Rx: return QBrush(QColor(0x1B, 0x5E, 0x20));
+    case LinkDirection::Tx: return QBrush(QColor(0x0B, 0x3D, 0x91));
+    case LinkDirection::Rx: return QBrush(QColor(0x1B, 0x5E, 0x20));
     default: return QBrush(QColor(0xB0, 0x00, 0x20));
     }
 }

@@ -23,12 +23,6 @@ void MonitorInbox::Post(const vr52lq::TraceEvent& event)
     }
 }
 
-void MonitorInbox::NoteCaptureProtocol(int protocol)
-{
-    const std::lock_guard lock(mutex_);
-    monitor_.SetCaptureProtocol(protocol);
-}
-
 std::vector<vr52lq::DecodedFrame> MonitorInbox::Take()
 {
     const std::lock_guard lock(mutex_);
@@ -43,7 +37,7 @@ std::weak_ptr<MonitorInbox> listener;
 
 // The window is the program's one listener; a test that puts its own sink in
 // place simply takes the line from the monitor for a while.
-void ListenToLine(const std::shared_ptr<MonitorInbox>& inbox)
+void ListenToLink(const std::shared_ptr<MonitorInbox>& inbox)
 {
     {
         const std::lock_guard lock(listenerMutex);
@@ -59,17 +53,6 @@ void StopListening(const MonitorInbox& inbox)
         return;
     listener.reset();
     vr52lq::SetTraceSink(nullptr);
-}
-
-void MonitorCaptureProtocol(int protocol)
-{
-    std::shared_ptr<MonitorInbox> inbox;
-    {
-        const std::lock_guard lock(listenerMutex);
-        inbox = listener.lock();
-    }
-    if (inbox)
-        inbox->NoteCaptureProtocol(protocol);
 }
 
 } // namespace console

@@ -22,10 +22,9 @@ public:
     // post a call to the window's thread. Cleared by passing nothing.
     void SetWake(std::function<void()> wake);
 
+    // A capture's protocol comes as an event too, and cuts the frames the
+    // reader sends by itself from the bytes after it on.
     void Post(const vr52lq::TraceEvent& event);
-    // The capture's protocol (0, 1, 2) cuts the frames the reader sends by
-    // itself, from the bytes after this on.
-    void NoteCaptureProtocol(int protocol);
 
     // Every line waiting, oldest first.
     std::vector<vr52lq::DecodedFrame> Take();
@@ -38,12 +37,9 @@ private:
     bool woken_ = false;
 };
 
-// Makes `inbox` hear every block on the line (the process's one trace sink)
-// and the capture's protocol; StopListening undoes it if it is still the one.
-void ListenToLine(const std::shared_ptr<MonitorInbox>& inbox);
+// Makes `inbox` hear every block on the line (the process's one trace sink);
+// StopListening undoes it if it is still the one.
+void ListenToLink(const std::shared_ptr<MonitorInbox>& inbox);
 void StopListening(const MonitorInbox& inbox);
-
-// The capture tab tells the monitor which protocol its frames are in.
-void MonitorCaptureProtocol(int protocol);
 
 } // namespace console

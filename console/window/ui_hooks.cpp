@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 
 namespace ui_hooks {
@@ -22,6 +24,14 @@ bool yesNoQuestion(const QString& text)
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
+}
+
+std::optional<QString> textQuestion(const QString& text)
+{
+    bool ok = false;
+    const QString answer =
+        QInputDialog::getText(QApplication::activeWindow(), QString(), text, QLineEdit::Normal, QString(), &ok);
+    return ok ? std::optional<QString>(answer) : std::nullopt;
 }
 
 void errorBox(const QString& text)
@@ -63,12 +73,25 @@ QString askSaveFileName()
 
 QString askSaveCsvFileName()
 {
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(), QString(), kCsvFilter);
+    QFileDialog dialog(QApplication::activeWindow());
+    PrepareCsvSaveDialog(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
 }
 } // namespace
 
+void PrepareCsvSaveDialog(QFileDialog& dialog)
+{
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(kCsvFilter);
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+}
+
 std::function<void(const QString&)> showMessage = plainMessage;
 std::function<bool(const QString&)> askQuestion = yesNoQuestion;
+std::function<std::optional<QString>(const QString&)> askText = textQuestion;
 std::function<void(const QString&)> showError = errorBox;
 std::function<QString()> openFileName = askOpenFileName;
 std::function<QString()> saveFileName = askSaveFileName;
@@ -79,6 +102,7 @@ void ResetToDefaults()
 {
     showMessage = plainMessage;
     askQuestion = yesNoQuestion;
+    askText = textQuestion;
     showError = errorBox;
     openFileName = askOpenFileName;
     saveFileName = askSaveFileName;

@@ -11,12 +11,10 @@ namespace vr52lq {
 
 namespace {
 constexpr uint32_t kHeaderRetryMs = 5000;
+// Longer than the pause that ends a read, so the rest of a broken reply is caught.
 constexpr uint32_t kQuietAfterFailureMs = 250;
-constexpr uint32_t kQuietOnNewConnectionMs = 20;
+// A reader that never stops talking cannot hold the caller longer than this.
 constexpr uint32_t kDrainLimitMs = 1000;
-
-bool lastExchangeFailed = false;
-uint32_t drainedConnection = 0;
 
 // One attempt at a reply: header, then body and checksum. Returns the code.
 uint8_t readReplyOnce()
@@ -37,30 +35,30 @@ uint8_t readReplyOnce()
     return CheckReply(std::span(ReplyBuffer.data(), static_cast<std::size_t>(ReplyLength) + 8), HeadAddress);
 }
 
-void settleLine()
+// A failed exchange may leave the rest of its reply on the way (a late tail,
+// the frames after a broken one, an echo that came too late). It waits here
+// until the line is quiet, so that the next request -- of this program or of
+// the next one to open the port -- starts on a clean line, and a good
+// exchange never waits for quiet.
+bool drainIfFailed(bool ok)
 {
-    const bool newConnection = drainedConnection != ConnectionNumber();
-    if (lastExchangeFailed || newConnection)
-        DrainInput(lastExchangeFailed ? kQuietAfterFailureMs : kQuietOnNewConnectionMs, kDrainLimitMs);
-    else
-        PurgeInput();
-    drainedConnection = ConnectionNumber();
-    lastExchangeFailed = false;
-}
-
-bool noteOutcome(bool ok)
-{
-    lastExchangeFailed = lastExchangeFailed || !ok;
+    if (!ok)
+        DrainInput(kQuietAfterFailureMs, kDrainLimitMs);
     return ok;
 }
 } // namespace
 
+void DiscardStaleInput()
+{
+    PurgeInput();
+}
+
 bool SendRequest(uint8_t& err)
 {
     PurgeOutput();
-    settleLine();
+    DiscardStaleInput();
     ReplyBuffer.fill(0);
-    return noteOutcome(SendFrame(err));
+    return SendFrame(err);
 }
 
 bool SendFrame(uint8_t& err)
@@ -69,14 +67,14 @@ bool SendFrame(uint8_t& err)
     if (MasterLink && !AddressHandshake()) {
         err = kErrHandshake;
         TraceFailure(err);
-        return noteOutcome(false);
+        return drainIfFailed(false);
     }
     int32_t written = 0;
     const bool ok = WritePort(frame.data(), static_cast<int32_t>(frame.size()), written);
     err = ok ? kErrNone : kErrWrite;
     if (!ok)
         TraceFailure(err);
-    return noteOutcome(ok);
+    return drainIfFailed(ok);
 }
 
 bool AddressHandshake()
@@ -102,14 +100,8 @@ bool ReceiveReply(uint8_t& err)
             continue;
         if (code != kErrNone)
             TraceFailure(code);
-        return noteOutcome(code == kErrNone);
+        return drainIfFailed(code == kErrNone);
     }
-}
-
-void ResetExchangeState()
-{
-    lastExchangeFailed = false;
-    drainedConnection = 0;
 }
 
 } // namespace vr52lq

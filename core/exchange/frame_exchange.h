@@ -6,6 +6,10 @@
 #include "exchange/frame_format.h"
 #include "exchange/reader_errors.h"
 
+// The module variables below are defined in protocol_state.cpp and put back
+// by ResetProtocolState. The exchange itself keeps only whether the next
+// request must first drain the line (after a failure, or on a new
+// connection), in frame_exchange.cpp; ResetExchangeState forgets it.
 namespace vr52lq {
 
 // Request: byte 0 data length L, byte 1 command letter, bytes 2..L+1 data.
@@ -18,14 +22,19 @@ extern uint8_t HeadAddress;   // 0xAA reaches any head; 0x80..0x83 one head
 extern bool MasterLink;       // precede every frame with the address handshake
 extern uint8_t byERR;         // status the console shows; see the codes below
 
-// Discards what the line still carries (see below), zeroes ReplyBuffer, then
-// SendFrame. After a failed exchange, and on the first request of a
-// connection, the input is drained until the line is quiet (250 ms after a
-// failure: longer than the pause that ends a read, so the rest of a broken
-// reply is caught; 20 ms on a fresh connection), for 1 s at most.
+// Purges the output, discards stale input (DiscardStaleInput), zeroes
+// ReplyBuffer, then SendFrame.
 bool SendRequest(uint8_t& err);
+// Before a request: discards bytes the reader sent that no request is waiting
+// for (a duplicated reply, one that came after its exchange gave up). A purge
+// of the input queue, never a wait.
+void DiscardStaleInput();
 // Builds the frame from HeadAddress and CommandBlock, handshakes when
 // MasterLink is set, writes it. Sets err to 0, 2 or 9.
+//
+// SendFrame and ReceiveReply, when they fail, drain the input until the line
+// has been quiet for 250 ms (1 s at most) before they return, so that the
+// rest of a broken or late reply never reaches the next request.
 bool SendFrame(uint8_t& err);
 // Writes HeadAddress and expects its complement back within the read limits.
 bool AddressHandshake();
@@ -33,15 +42,11 @@ bool AddressHandshake();
 // 5 s. Sets err to 0, 4, 5, 6, 7 or 8. A device that goes away ends it at
 // once with 7 (4 when it went mid-body); PortHungUp() then tells why.
 //
-// Worst case on a silent line, one whole exchange: the drain (up to 1 s
-// after a failure, 250 ms when the line is silent), the write (250 ms a
-// byte + 200 ms at most), the handshake when MasterLink is set (450 ms), and
-// header attempts of 1.2 s each until one ends past 5 s: about 6 s. A reply
-// body adds 250 ms a byte + 200 ms at most.
+// Worst case on a silent line, one whole exchange: the write (250 ms a byte
+// + 200 ms at most), the handshake when MasterLink is set (450 ms), header
+// attempts of 1.2 s each until one ends past 5 s, then the drain of a failure
+// (250 ms on a silent line): about 6.3 s. A reply body adds 250 ms a byte +
+// 200 ms at most.
 bool ReceiveReply(uint8_t& err);
-
-// Forgets a failure remembered for the next request (see SendRequest);
-// ResetProtocolState calls it.
-void ResetExchangeState();
 
 } // namespace vr52lq

@@ -2,13 +2,8 @@
 
 #include "exchange/frame_exchange.h"
 #include "link/serial_link.h"
-#include "os/serial_platform.h"
 
 namespace vr52lq {
-
-bool PortOpen = false;
-int PortHandle = platform::kInvalidHandle;
-int32_t BaudRate = 19200;
 
 std::array<uint8_t, 512> CommandBlock{};
 std::array<uint8_t, 512> ReplyBuffer{};
@@ -20,7 +15,6 @@ uint8_t byERR = 0;
 void ResetProtocolState()
 {
     ResetLinkState();
-    ResetExchangeState();
     CommandBlock.fill(0);
     ReplyBuffer.fill(0);
     ReplyLength = 0;

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "text/win1252.h"
+
 // The tag list text file: header "VR52LQ", then one record per line:
 // six hexadecimal digits, "*", the description.
 namespace vr52lq {
@@ -14,7 +16,7 @@ using TagRecord = std::array<uint8_t, 16>; // 3 tag bytes, 13 description bytes
 inline constexpr std::size_t kTagBytes = 3;
 inline constexpr std::size_t kDescriptionBytes = 13;
 
-bool IsTagListHeader(const std::string& line); // exact, case-sensitive
+bool IsTagListHeader(const Win1252Text& line); // exact, case-sensitive
 
 // No list file larger than this is read into memory: the reader's whole
 // 16-bit memory holds 4096 records, some 100 KB of lines even with long
@@ -31,14 +33,14 @@ std::string TagListFileRefusal(const std::string& fileName);
 // A line shorter than six characters still gives a record: each pair is read
 // from what the line holds there (a missing position is no digit, so "12"
 // gives 12 00 00 and "123" gives 12 03 00), and the description is 13 blanks.
-TagRecord RecordFromLine(const std::string& line);
+TagRecord RecordFromLine(const Win1252Text& line);
 // Download row: ByteToHex of the three tag bytes, "*", the 13 bytes as they
 // are, whatever their values: always 20 characters.
-std::string LineFromRecord(const TagRecord& record);
+Win1252Text LineFromRecord(const TagRecord& record);
 // Grid save row: first six characters of the tag cell, "*", the whole description.
-std::string GridSaveLine(const std::string& tagCell, const std::string& description);
+Win1252Text GridSaveLine(const Win1252Text& tagCell, const Win1252Text& description);
 // Grid load row: positions 1-6 to the tag cell, 8 on to the description, both
 // uncut and untrimmed; a shorter line gives what it holds there.
-std::pair<std::string, std::string> GridLoadRow(const std::string& line);
+std::pair<Win1252Text, Win1252Text> GridLoadRow(const Win1252Text& line);
 
 } // namespace vr52lq

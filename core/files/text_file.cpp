@@ -51,6 +51,8 @@ std::string joinLines(const std::vector<std::string>& lines)
 // plain file, and over a link would cut the link, so neither is done.
 std::string replaceableTarget(const std::string& path)
 {
+    if (path.empty())
+        fail(msg::kFileWriteFailed, path, msg::kTargetNameEmpty);
     switch (platform::KindOfPath(path)) {
     case platform::PathKind::Missing:
     case platform::PathKind::Regular:

@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "text/win1252.h"
+
 namespace vr52lq {
 
 // Single-byte text files (Windows-1252 bytes, kept as they are). Paths are
@@ -12,14 +14,14 @@ bool FileExists(const std::string& path);
 
 // Lines of the file; a line ends at CR LF, a lone CR or a lone LF. A last line
 // without an ending still counts. Throws FileError when it cannot be read.
-std::vector<std::string> ReadTextLines(const std::string& path);
+std::vector<Win1252Text> ReadTextLines(const std::string& path);
 
 // Writes every line followed by CR LF, whole or not at all: a temporary file
 // beside the target, flushed to disk, then moved over it. Only a plain file
 // (or nothing) is replaced: a folder, a device, a FIFO or a link to anything
 // else is refused. A link to a plain file stays a link; the file it leads to
 // is written, whole. Throws FileError.
-void WriteTextLines(const std::string& path, const std::vector<std::string>& lines);
+void WriteTextLines(const std::string& path, const std::vector<Win1252Text>& lines);
 
 // What a long transfer that ends in WriteTextLines(path) checks before it
 // starts: the target is one WriteTextLines accepts and its folder takes a new

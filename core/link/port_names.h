@@ -2,6 +2,10 @@
 #include <map>
 #include <string>
 
+// The devices of the COM numbers. Kept here for the run, in port_names.cpp:
+// the program's own mappings (SetPortDevice; an empty path removes one) and
+// the saved bindings in force (SetSavedPortDevices; an empty map clears
+// them). ResetProtocolState leaves both as they are.
 namespace vr52lq {
 
 // Where the device of a COM number comes from, strongest first.

@@ -14,6 +14,10 @@
 
 namespace vr52lq {
 
+bool PortOpen = false;
+int PortHandle = platform::kInvalidHandle;
+int32_t BaudRate = 19200;
+
 namespace {
 using Clock = std::chrono::steady_clock; // trace times only
 
@@ -29,7 +33,6 @@ std::string lastError;
 // Set when the device went away; a hung-up descriptor reports "readable"
 // forever, so nothing waits on it again until the next open.
 bool hungUp = false;
-uint32_t connections = 0;
 
 // A time limit on the tick counter, so that every wait of the link follows
 // the same clock as the 5 s limits above it (and a scripted platform can
@@ -135,8 +138,6 @@ bool OpenPort(const std::string& deviceName)
     const bool ok = PortHandle != platform::kInvalidHandle;
     // The words of an earlier failure would otherwise outlive a good open.
     lastError = ok ? std::string() : error;
-    if (ok)
-        ++connections;
     traceEvent(TraceKind::Open, ok ? devicePath : error, ok);
     return ok;
 }
@@ -179,7 +180,7 @@ bool WritePort(const uint8_t* data, int32_t count, int32_t& written)
         const int left = deadline.left();
         if (left == 0)
             break;
-        if (WaitOnLine(PortHandle, true, left) == platform::Wait::Hangup) {
+        if (WaitOnLink(PortHandle, true, left) == platform::Wait::Hangup) {
             deviceLost();
             break;
         }
@@ -201,7 +202,7 @@ bool ReadPort(int32_t count, uint8_t* buffer, int32_t& read)
         const int left = deadline.left();
         if (left == 0)
             break;
-        const auto waited = WaitOnLine(PortHandle, false, left);
+        const auto waited = WaitOnLink(PortHandle, false, left);
         if (waited == platform::Wait::Timeout)
             continue; // the deadline check above ends the read
         const long n = waited == platform::Wait::Ready
@@ -256,7 +257,7 @@ int32_t WaitInputQueue(int32_t count, uint32_t timeoutMs)
         const int left = deadline.left();
         if (left == 0)
             break;
-        const auto waited = WaitOnLine(PortHandle, false, left);
+        const auto waited = WaitOnLink(PortHandle, false, left);
         if (waited == platform::Wait::Timeout)
             continue;
         // Readable yet nothing to read is how a hung-up device shows itself.
@@ -279,7 +280,7 @@ std::string DiscardedInputText(uint64_t bytes)
            " bytes recebidos foram descartados (a leitura não acompanhou a linha).";
 }
 
-void PauseOnLine(uint32_t ms)
+void PauseOnLink(uint32_t ms)
 {
     // No count is ever queued whole, so only the time or a hang-up ends it.
     WaitInputQueue(std::numeric_limits<int32_t>::max(), ms);
@@ -297,11 +298,6 @@ void DrainInput(uint32_t quietMs, uint32_t limitMs)
         if (WaitInputQueue(1, wait) == 0)
             return;
     }
-}
-
-uint32_t ConnectionNumber()
-{
-    return connections;
 }
 
 bool PortHungUp()

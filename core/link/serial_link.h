@@ -2,6 +2,12 @@
 #include <cstdint>
 #include <string>
 
+// The serial link: one connection to the reader for the whole process, kept
+// in serial_link.cpp (the variables below, the input the link has taken from
+// the driver and not handed on, the bytes it discarded, the device's path,
+// the last error and whether the device went away). ResetLinkState puts all
+// of it back as at start, except ConnectionNumber, which only ever rises.
+// Every call comes from one thread at a time (the window's, or the tool's).
 namespace vr52lq {
 
 // The one connection to the reader. At most one device is open at a time.
@@ -57,21 +63,18 @@ int32_t WaitInputQueue(int32_t count, uint32_t timeoutMs);
 
 // A pause of `ms` on an open line that ends at once when the device goes
 // away; what arrives meanwhile stays queued.
-void PauseOnLine(uint32_t ms);
+void PauseOnLink(uint32_t ms);
 
-// Before a request: discards what waits and what keeps arriving until the
-// line has been quiet for `quietMs`, for `limitMs` at most, so that the rest
-// of an earlier, failed reply is not taken for the next one while a reader
-// that never stops talking cannot hold the request back.
+// After a failed exchange: discards what waits and what keeps arriving until
+// the line has been quiet for `quietMs`, for `limitMs` at most, so that the
+// rest of the failed reply is not taken for the next one while a reader that
+// never stops talking cannot hold the caller back.
 void DrainInput(uint32_t quietMs, uint32_t limitMs);
 
 // True once the open device went away (unplugged, or the other end of the
 // line closed). From then on every transfer and wait fails at once without
 // touching the device, until the next open clears it.
 bool PortHungUp();
-
-// Counts successful opens: a new value tells a new connection.
-uint32_t ConnectionNumber();
 
 // "O dispositivo <path> deixou de responder (desconectado ou fechado)."
 std::string DeviceGoneText(const std::string& path);

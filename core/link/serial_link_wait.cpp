@@ -4,20 +4,20 @@
 
 namespace vr52lq {
 namespace {
-LineWait lineWait;
+LinkWait linkWait;
 } // namespace
 
-void SetLineWait(LineWait wait)
+void SetLinkWait(LinkWait wait)
 {
-    lineWait = std::move(wait);
+    linkWait = std::move(wait);
 }
 
-platform::Wait WaitOnLine(platform::Handle handle, bool forOutput, int timeoutMs)
+platform::Wait WaitOnLink(platform::Handle handle, bool forOutput, int timeoutMs)
 {
     const auto platformWait = forOutput ? platform::WaitWritable : platform::WaitReadable;
-    if (!lineWait || timeoutMs <= 0)
+    if (!linkWait || timeoutMs <= 0)
         return platformWait(handle, timeoutMs);
-    lineWait(handle, forOutput, timeoutMs);
+    linkWait(handle, forOutput, timeoutMs);
     return platformWait(handle, 0);
 }
 

@@ -7,7 +7,8 @@ namespace vr52lq {
 // times are always taken as the unsigned 32-bit difference of two readings.
 uint32_t GetTickCount();
 
-// Shifts the counter so that wrap-around can be tested; 0 in normal use.
+// Shifts the counter so that wrap-around can be tested; 0 in normal use. The
+// offset is kept for the process until set again (0 puts it back).
 void SetTickOffsetForTesting(uint32_t offset);
 
 } // namespace vr52lq

@@ -33,4 +33,10 @@ void TraceFailure(uint8_t err)
         sink()({TraceKind::Failure, std::chrono::steady_clock::now(), {}, {}, false, err});
 }
 
+void TraceCaptureProtocol(uint8_t protocol)
+{
+    if (sink())
+        sink()({TraceKind::CaptureProtocol, std::chrono::steady_clock::now(), {}, {}, true, 0, protocol});
+}
+
 } // namespace vr52lq

@@ -35,20 +35,6 @@ constexpr std::array<const char*, 8> kInstructions{
     "Lê Página",       "Grava ID do usuário", "Lê ID do usuário", "Apaga memória toda",
 };
 
-constexpr std::array<std::pair<uint8_t, const char*>, 11> kErrors{{
-    {0, "sucesso"},
-    {2, "o pedido não foi escrito inteiro"},
-    {4, "o resto da resposta não chegou inteiro"},
-    {5, "a resposta veio de outra cabeça"},
-    {6, "a resposta não começa com STX ou não tem RS no byte 2"},
-    {7, "nenhum cabeçalho de resposta em 5 s"},
-    {8, "soma da resposta não confere"},
-    {9, "o handshake de endereço falhou; nada foi enviado"},
-    {10, "nenhum quadro de tag chegou"},
-    {11, "o quadro de tag não começa com STX ou não chegou inteiro em 5 s"},
-    {0x20, "o tag ativo respondeu ERRO"},
-}};
-
 template <std::size_t N>
 const char* lookUp(const std::array<std::pair<uint8_t, const char*>, N>& table, uint8_t key)
 {
@@ -75,12 +61,6 @@ std::string ParameterName(uint8_t number)
 std::string ActiveTagInstructionName(uint8_t instruction)
 {
     return kInstructions[instruction & 7];
-}
-
-std::string ErrorMeaning(uint8_t err)
-{
-    const char* meaning = lookUp(kErrors, err);
-    return meaning ? meaning : "código desconhecido";
 }
 
 } // namespace vr52lq

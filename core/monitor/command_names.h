@@ -15,7 +15,4 @@ std::string ParameterName(uint8_t number);
 // Active-tag instructions 0 to 7, as the active tag tab offers them.
 std::string ActiveTagInstructionName(uint8_t instruction);
 
-// What a byERR code says: 8 -> "soma da resposta não confere".
-std::string ErrorMeaning(uint8_t err);
-
 } // namespace vr52lq

@@ -7,7 +7,7 @@
 // the failure that ended an exchange, with the fields a view shows apart.
 namespace vr52lq {
 
-enum class LineDirection : uint8_t {
+enum class LinkDirection : uint8_t {
     Tx,   // from the terminal to the reader
     Rx,   // from the reader to the terminal
     None, // the failure of an exchange: no bytes of its own
@@ -27,7 +27,7 @@ enum class FrameKind : uint8_t {
 struct DecodedFrame {
     int64_t ms = 0;    // since the session started, at the frame's first byte
     int64_t gapMs = 0; // since the block before the one holding that byte
-    LineDirection direction = LineDirection::None;
+    LinkDirection direction = LinkDirection::None;
     FrameKind kind = FrameKind::Noise;
     std::vector<uint8_t> bytes; // exactly as on the line
 

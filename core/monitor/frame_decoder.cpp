@@ -2,6 +2,7 @@
 
 #include <numeric>
 
+#include "exchange/reader_errors.h"
 #include "monitor/command_names.h"
 #include "text/hex_text.h"
 
@@ -67,7 +68,7 @@ std::string cutMeaning(const DecodedFrame& f)
 
 } // namespace
 
-DecodedFrame DecodePiece(const LinePiece& piece, LineDirection direction, const ReplyContext& context)
+DecodedFrame DecodePiece(const LinkPiece& piece, LinkDirection direction, const ReplyContext& context)
 {
     DecodedFrame f;
     f.ms = piece.ms;
@@ -104,14 +105,14 @@ DecodedFrame DecodePiece(const LinePiece& piece, LineDirection direction, const 
     return f;
 }
 
-DecodedFrame FailureLine(uint8_t err, int64_t ms, int64_t gapMs)
+DecodedFrame FailureFrame(uint8_t err, int64_t ms, int64_t gapMs)
 {
     DecodedFrame f;
     f.ms = ms;
     f.gapMs = gapMs;
     f.kind = FrameKind::Failure;
     f.err = err;
-    f.meaning = "falha: byERR = " + ByteToHex(err) + " (" + ErrorMeaning(err) + ")";
+    f.meaning = "falha: byERR = " + ByteToHex(err) + " (" + ReaderErrorText(err) + ")";
     f.error = true;
     return f;
 }

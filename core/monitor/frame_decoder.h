@@ -10,9 +10,9 @@
 namespace vr52lq {
 
 // `context` is the request a reply answers (ignored for other pieces).
-DecodedFrame DecodePiece(const LinePiece& piece, LineDirection direction, const ReplyContext& context);
+DecodedFrame DecodePiece(const LinkPiece& piece, LinkDirection direction, const ReplyContext& context);
 
 // The line for a failure that ended an exchange.
-DecodedFrame FailureLine(uint8_t err, int64_t ms, int64_t gapMs);
+DecodedFrame FailureFrame(uint8_t err, int64_t ms, int64_t gapMs);
 
 } // namespace vr52lq

@@ -43,8 +43,8 @@ std::string capturedText(int protocol)
 std::string DirectionText(const DecodedFrame& f)
 {
     switch (f.direction) {
-    case LineDirection::Tx: return "TX";
-    case LineDirection::Rx: return "RX";
+    case LinkDirection::Tx: return "TX";
+    case LinkDirection::Rx: return "RX";
     default: return "--";
     }
 }

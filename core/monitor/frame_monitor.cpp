@@ -5,8 +5,8 @@
 
 namespace vr52lq {
 
-FrameMonitor::FrameMonitor(Clock::time_point start, bool tappedLine)
-    : start_(start), tx_(FrameSplitter::Mode::Tx), rx_(tappedLine ? FrameSplitter::Mode::Line : FrameSplitter::Mode::Rx)
+FrameMonitor::FrameMonitor(Clock::time_point start, bool tappedLink)
+    : start_(start), tx_(FrameSplitter::Mode::Tx), rx_(tappedLink ? FrameSplitter::Mode::Line : FrameSplitter::Mode::Rx)
 {
 }
 
@@ -23,14 +23,15 @@ int64_t FrameMonitor::msSinceStart(Clock::time_point when) const
 std::vector<DecodedFrame> FrameMonitor::Feed(const TraceEvent& event)
 {
     switch (event.kind) {
-    case TraceKind::Write: return FeedBlock(LineDirection::Tx, event.bytes, event.when, event.ok);
-    case TraceKind::Read: return FeedBlock(LineDirection::Rx, event.bytes, event.when, event.ok);
+    case TraceKind::Write: return FeedBlock(LinkDirection::Tx, event.bytes, event.when, event.ok);
+    case TraceKind::Read: return FeedBlock(LinkDirection::Rx, event.bytes, event.when, event.ok);
     case TraceKind::Failure: {
         std::vector<DecodedFrame> out = Flush();
         const int64_t gap = anyBlock_ ? msSinceStart(event.when) - msSinceStart(lastBlock_) : 0;
-        out.push_back(FailureLine(event.err, msSinceStart(event.when), gap));
+        out.push_back(FailureFrame(event.err, msSinceStart(event.when), gap));
         return out;
     }
+    case TraceKind::CaptureProtocol: SetCaptureProtocol(event.protocol); return {};
     default:
         // Open, close and purges end whatever was left halfway: those bytes
         // will never be read.
@@ -38,28 +39,28 @@ std::vector<DecodedFrame> FrameMonitor::Feed(const TraceEvent& event)
     }
 }
 
-std::vector<DecodedFrame> FrameMonitor::FeedBlock(LineDirection direction, std::span<const uint8_t> bytes,
+std::vector<DecodedFrame> FrameMonitor::FeedBlock(LinkDirection direction, std::span<const uint8_t> bytes,
                                                   Clock::time_point when, bool ok)
 {
     std::vector<DecodedFrame> out;
-    const bool tx = direction == LineDirection::Tx;
+    const bool tx = direction == LinkDirection::Tx;
     // A request written ends the wait for the previous reply.
     if (tx && !bytes.empty())
-        flush(rx_, LineDirection::Rx, out);
+        flush(rx_, LinkDirection::Rx, out);
     if (!bytes.empty()) {
         const int64_t gap = anyBlock_ ? msSinceStart(when) - msSinceStart(lastBlock_) : 0;
         anyBlock_ = true;
         lastBlock_ = when;
         if (!tx)
             lastRx_ = when;
-        std::vector<LinePiece> pieces;
+        std::vector<LinkPiece> pieces;
         (tx ? tx_ : rx_).Push(bytes, msSinceStart(when), gap, pieces);
         decode(pieces, direction, out);
     }
     // A short read: the rest did not come in time, and the reader of the
     // line gave up on it.
     if (!tx && !ok)
-        flush(rx_, LineDirection::Rx, out);
+        flush(rx_, LinkDirection::Rx, out);
     return out;
 }
 
@@ -67,28 +68,28 @@ std::vector<DecodedFrame> FrameMonitor::Idle(Clock::time_point now)
 {
     std::vector<DecodedFrame> out;
     if (rx_.Pending() && now - lastRx_ > kSilence)
-        flush(rx_, LineDirection::Rx, out);
+        flush(rx_, LinkDirection::Rx, out);
     return out;
 }
 
 std::vector<DecodedFrame> FrameMonitor::Flush()
 {
     std::vector<DecodedFrame> out;
-    flush(tx_, LineDirection::Tx, out);
-    flush(rx_, LineDirection::Rx, out);
+    flush(tx_, LinkDirection::Tx, out);
+    flush(rx_, LinkDirection::Rx, out);
     return out;
 }
 
-void FrameMonitor::flush(FrameSplitter& splitter, LineDirection direction, std::vector<DecodedFrame>& out)
+void FrameMonitor::flush(FrameSplitter& splitter, LinkDirection direction, std::vector<DecodedFrame>& out)
 {
-    std::vector<LinePiece> pieces;
+    std::vector<LinkPiece> pieces;
     splitter.Flush(pieces);
     decode(pieces, direction, out);
 }
 
-void FrameMonitor::decode(std::vector<LinePiece>& pieces, LineDirection direction, std::vector<DecodedFrame>& out)
+void FrameMonitor::decode(std::vector<LinkPiece>& pieces, LinkDirection direction, std::vector<DecodedFrame>& out)
 {
-    for (const LinePiece& piece : pieces) {
+    for (const LinkPiece& piece : pieces) {
         DecodedFrame f = DecodePiece(piece, direction, context_);
         switch (f.kind) {
         case FrameKind::Handshake:
@@ -105,7 +106,7 @@ void FrameMonitor::decode(std::vector<LinePiece>& pieces, LineDirection directio
             ++context_.index;
             break;
         case FrameKind::Cut:
-            if (direction == LineDirection::Rx && f.hasHead)
+            if (direction == LinkDirection::Rx && f.hasHead)
                 checkHead(f);
             break;
         default: break;

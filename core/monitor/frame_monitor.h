@@ -20,15 +20,16 @@ class FrameMonitor {
 public:
     using Clock = std::chrono::steady_clock;
 
-    // `tappedLine`: the bytes read are a line seen from the side, where
+    // `tappedLink`: the bytes read are a line seen from the side, where
     // requests and replies both arrive; otherwise they are the reader's.
-    explicit FrameMonitor(Clock::time_point start = Clock::now(), bool tappedLine = false);
+    explicit FrameMonitor(Clock::time_point start = Clock::now(), bool tappedLink = false);
 
     // The lines this event completes, in the order they went over the line.
+    // A capture's protocol event sets the protocol (SetCaptureProtocol).
     std::vector<DecodedFrame> Feed(const TraceEvent& event);
 
     // One block: `ok` false for a short read, which ends a frame left halfway.
-    std::vector<DecodedFrame> FeedBlock(LineDirection direction, std::span<const uint8_t> bytes,
+    std::vector<DecodedFrame> FeedBlock(LinkDirection direction, std::span<const uint8_t> bytes,
                                         Clock::time_point when, bool ok = true);
 
     // A frame left halfway for more than the line's 200 ms between bytes is
@@ -44,8 +45,8 @@ public:
     static constexpr std::chrono::milliseconds kSilence{200};
 
 private:
-    void flush(FrameSplitter& splitter, LineDirection direction, std::vector<DecodedFrame>& out);
-    void decode(std::vector<LinePiece>& pieces, LineDirection direction, std::vector<DecodedFrame>& out);
+    void flush(FrameSplitter& splitter, LinkDirection direction, std::vector<DecodedFrame>& out);
+    void decode(std::vector<LinkPiece>& pieces, LinkDirection direction, std::vector<DecodedFrame>& out);
     void checkEcho(DecodedFrame& f) const;
     void checkHead(DecodedFrame& f) const;
     int64_t msSinceStart(Clock::time_point when) const;

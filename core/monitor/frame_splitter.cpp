@@ -15,7 +15,7 @@ bool isHexDigit(uint8_t b)
 }
 } // namespace
 
-void FrameSplitter::Push(std::span<const uint8_t> block, int64_t ms, int64_t gapMs, std::vector<LinePiece>& out)
+void FrameSplitter::Push(std::span<const uint8_t> block, int64_t ms, int64_t gapMs, std::vector<LinkPiece>& out)
 {
     const bool lone = block.size() == 1 && frame_.bytes.empty() && block[0] != kStx;
     if (lone && (mode_ == Mode::Tx || (mode_ == Mode::Rx && expectEcho_))) {
@@ -31,7 +31,7 @@ void FrameSplitter::Push(std::span<const uint8_t> block, int64_t ms, int64_t gap
         take(byte, ms, gapMs, out);
 }
 
-void FrameSplitter::Flush(std::vector<LinePiece>& out)
+void FrameSplitter::Flush(std::vector<LinkPiece>& out)
 {
     expectEcho_ = false;
     flushNoise(out);
@@ -42,7 +42,7 @@ void FrameSplitter::Flush(std::vector<LinePiece>& out)
     }
 }
 
-void FrameSplitter::flushNoise(std::vector<LinePiece>& out)
+void FrameSplitter::flushNoise(std::vector<LinkPiece>& out)
 {
     if (noise_.bytes.empty())
         return;
@@ -50,7 +50,7 @@ void FrameSplitter::flushNoise(std::vector<LinePiece>& out)
     noise_ = {};
 }
 
-void FrameSplitter::take(uint8_t byte, int64_t ms, int64_t gapMs, std::vector<LinePiece>& out)
+void FrameSplitter::take(uint8_t byte, int64_t ms, int64_t gapMs, std::vector<LinkPiece>& out)
 {
     if (frame_.bytes.empty()) {
         startFrame(byte, ms, gapMs, out);
@@ -64,7 +64,7 @@ void FrameSplitter::take(uint8_t byte, int64_t ms, int64_t gapMs, std::vector<Li
         // Not a frame after all: its STX is noise, and the bytes after it are
         // looked at again, since one of them may start the real frame.
         std::vector<uint8_t> rest(frame_.bytes.begin() + 1, frame_.bytes.end());
-        const LinePiece started = std::move(frame_);
+        const LinkPiece started = std::move(frame_);
         frame_ = {};
         if (noise_.bytes.empty())
             noise_ = {FrameKind::Noise, {}, started.ms, started.gapMs, -1};
@@ -81,7 +81,7 @@ void FrameSplitter::take(uint8_t byte, int64_t ms, int64_t gapMs, std::vector<Li
     }
 }
 
-void FrameSplitter::startFrame(uint8_t byte, int64_t ms, int64_t gapMs, std::vector<LinePiece>& out)
+void FrameSplitter::startFrame(uint8_t byte, int64_t ms, int64_t gapMs, std::vector<LinkPiece>& out)
 {
     if (byte == kStx) {
         flushNoise(out);

@@ -11,7 +11,7 @@
 // Bytes that form no frame are handed on as noise, never dropped.
 namespace vr52lq {
 
-struct LinePiece {
+struct LinkPiece {
     FrameKind kind = FrameKind::Noise; // never Failure
     std::vector<uint8_t> bytes;
     int64_t ms = 0;    // of the block holding the first byte
@@ -39,27 +39,27 @@ public:
 
     // One block as it moved, at `ms` since the session started, `gapMs` after
     // the block before it. Appends the pieces it completes.
-    void Push(std::span<const uint8_t> block, int64_t ms, int64_t gapMs, std::vector<LinePiece>& out);
+    void Push(std::span<const uint8_t> block, int64_t ms, int64_t gapMs, std::vector<LinkPiece>& out);
 
     // Ends what is pending: a started frame becomes Cut, loose bytes Noise.
-    void Flush(std::vector<LinePiece>& out);
+    void Flush(std::vector<LinkPiece>& out);
 
     bool Pending() const { return !frame_.bytes.empty() || !noise_.bytes.empty(); }
 
 private:
-    void take(uint8_t byte, int64_t ms, int64_t gapMs, std::vector<LinePiece>& out);
-    void startFrame(uint8_t byte, int64_t ms, int64_t gapMs, std::vector<LinePiece>& out);
+    void take(uint8_t byte, int64_t ms, int64_t gapMs, std::vector<LinkPiece>& out);
+    void startFrame(uint8_t byte, int64_t ms, int64_t gapMs, std::vector<LinkPiece>& out);
     // Size of the whole frame once its bytes so far tell it; 0 while they do
     // not yet, -1 when they cannot begin a frame.
     long expectedSize(FrameKind& kind, int& protocol) const;
     long capturedSize(int& protocol) const;
-    void flushNoise(std::vector<LinePiece>& out);
+    void flushNoise(std::vector<LinkPiece>& out);
 
     Mode mode_;
     int captureProtocol_ = -1;
     bool expectEcho_ = false;
-    LinePiece frame_;
-    LinePiece noise_;
+    LinkPiece frame_;
+    LinkPiece noise_;
 };
 
 } // namespace vr52lq

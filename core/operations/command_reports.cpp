@@ -5,7 +5,7 @@
 #include "link/tick_count.h"
 #include "operations/report_lines.h"
 #include "reader/reader_commands.h"
-#include "reader/serial_number_command.h"
+#include "reader/reader_serial_number.h"
 #include "text/hex_text.h"
 #include "text/messages.h"
 
@@ -62,13 +62,13 @@ CommandReport ReadInputsReport(uint8_t& err)
                  [&] { return InputLines(e1, e2, e3, relay); });
 }
 
-CommandReport ReadSerialReport(std::string& serialText, uint8_t& err)
+CommandReport ReadReaderSerialReport(std::string& serialText, uint8_t& err)
 {
     return timed([&] { return CmdReadSerialNumber(serialText, err); },
                  [&] { return Lines{msg::kReadDone + serialText}; });
 }
 
-CommandReport WriteSerialReport(std::string_view serialText, uint8_t& err)
+CommandReport WriteReaderSerialReport(std::string_view serialText, uint8_t& err)
 {
     return timed([&] { return CmdWriteSerialNumber(serialText, err); }, writeDone);
 }

@@ -26,11 +26,13 @@ enum class ByteSetting { HeadAddress, FacilityCode, Protocol };
 CommandReport ReadTagReport(bool verifyE1, std::string& tagText, int32_t& tagValue, uint8_t& err);
 // "E1: 1", "E2: 0", "E3: 1", "RELÉ: 0"
 CommandReport ReadInputsReport(uint8_t& err);
-// "Leitura concluída!: 123456"; `serialText` as read, decimal digits.
-CommandReport ReadSerialReport(std::string& serialText, uint8_t& err);
+// The reader's own serial number (parameter 0; a tag's factory ID is another
+// thing, see serial_numbering.h): "Leitura concluída!: 123456"; `serialText`
+// as read, decimal digits.
+CommandReport ReadReaderSerialReport(std::string& serialText, uint8_t& err);
 // "Gravação concluída!". The text is converted by the command: one that is not
 // a number throws ConversionError before anything is sent.
-CommandReport WriteSerialReport(std::string_view serialText, uint8_t& err);
+CommandReport WriteReaderSerialReport(std::string_view serialText, uint8_t& err);
 // "Leitura concluída!: $12", the facility code as "Leitura concluída: $12";
 // `value` as read.
 CommandReport ReadByteSettingReport(ByteSetting setting, uint8_t& value, uint8_t& err);

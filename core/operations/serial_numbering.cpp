@@ -53,8 +53,17 @@ Exchange exchange(uint8_t instruction, uint8_t bits, std::span<const uint8_t> da
     return result;
 }
 
+// The ID the tag must hold for `serial`, formatted like W and R.
+std::string askedId(int32_t serial)
+{
+    const std::array<uint8_t, 6> packet = FactoryIdPacket(serial);
+    return idText(std::span<const uint8_t>(packet).subspan(2));
+}
+
 // Read-back after a write the tag confirmed: adds its line and the outcome.
-SerialWriteOutcome readBack(const std::string& written, SerialWriteReport& report)
+// The tag's own word on what it wrote proves nothing: only the number asked
+// for, read back, is a verified write.
+SerialWriteOutcome readBack(const std::string& asked, SerialWriteReport& report)
 {
     const Exchange read = exchange(kReadFactoryId, kReadBits, {});
     report.err = read.err;
@@ -67,7 +76,7 @@ SerialWriteOutcome readBack(const std::string& written, SerialWriteReport& repor
         return SerialWriteOutcome::ReadBackRefused;
     }
     report.readBack = idText(read.answer);
-    const bool same = report.readBack == written;
+    const bool same = report.readBack == asked;
     report.lines.push_back(same ? msg::kTagRead : msg::kInvalidWrite);
     return same ? SerialWriteOutcome::Verified : SerialWriteOutcome::Mismatch;
 }
@@ -120,8 +129,8 @@ SerialWriteReport WriteAndVerifySerialNumber(int32_t serial)
         report.lines.push_back(msg::kTagWritten);
         written = idText(write.answer);
         report.written = written;
-        PauseOnLine(kStoreTimeMs);
-        report.outcome = readBack(written, report);
+        PauseOnLink(kStoreTimeMs);
+        report.outcome = readBack(askedId(serial), report);
     }
     report.lines.push_back(summaryLine(written));
     return report;

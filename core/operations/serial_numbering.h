@@ -27,12 +27,12 @@ std::array<uint8_t, 6> FactoryIdPacket(int32_t serial);
 std::string NextRunningNumber(std::string_view numberText);
 
 enum class SerialWriteOutcome {
-    Verified,        // written, read back, the same ID
+    Verified,        // written and read back: the ID asked for
     WriteFailed,     // the write exchange failed; nothing read back
     WriteRefused,    // the tag answered the write with "ERRO"
     ReadBackFailed,  // the read-back exchange failed
     ReadBackRefused, // the tag answered the read-back with "ERRO"
-    Mismatch,        // the tag holds another ID than the one it reported written
+    Mismatch,        // the tag holds another ID than the one asked for
 };
 
 struct SerialWriteReport {
@@ -45,7 +45,7 @@ struct SerialWriteReport {
 
 // With the port open: writes the factory ID (instruction 1, 60 bits), waits
 // the 200 ms the tag needs, reads it back (instruction 2, 12 bits) and
-// compares. The lines end with the summary "00.07.FE.E1 - 524001", except
+// compares it with the ID asked for. The lines end with the summary "00.07.FE.E1 - 524001", except
 // after a failed write exchange.
 SerialWriteReport WriteAndVerifySerialNumber(int32_t serial);
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,20 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::string& r
 // step. An existing file keeps its permissions. Returns the reason on failure;
 // the temporary file never survives a failure.
 std::optional<std::string> ReplaceFileWhole(const std::string& path, std::string_view bytes);
+
+// A file written as it goes, for a log that another program may follow while
+// it grows: created (or emptied) at the start, each piece handed to the
+// system as soon as it is appended, so that it is there however the program
+// ends.
+class GrowingFile {
+public:
+    virtual ~GrowingFile() = default;
+    // The reason on failure; what was appended before stays.
+    virtual std::optional<std::string> Append(std::string_view bytes) = 0;
+};
+
+// Nullptr with `reason` (plain words) when it cannot be created.
+std::unique_ptr<GrowingFile> CreateGrowingFile(const std::string& path, std::string& reason);
 
 // Creates and removes a scratch file in `folder` (empty: the working folder):
 // the only sure test that a file can be written there, whoever the user is.

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
+
+#include "os/temporary_files.h"
 
 namespace vr52lq::platform {
 
@@ -45,18 +49,26 @@ std::string reasonFor(int error)
 }
 
 // A fresh name in `folder`, so that the rename stays within one file system.
-std::string temporaryName(const std::string& folder, const std::string& stem)
+std::string temporaryName(const std::string& folder)
 {
-    static std::atomic<unsigned> counter{0};
-    const std::string name =
-        "." + stem + "." + std::to_string(::getpid()) + "." + std::to_string(counter++) + ".tmp";
+    static std::atomic<uint32_t> counter{0};
+    const std::string name = TemporaryFileName(static_cast<uint32_t>(::getpid()), counter++);
     return folder.empty() ? name : folder + "/" + name;
 }
 
-int createTemporary(const std::string& folder, const std::string& stem, std::string& tempName)
+bool processGone(uint32_t process)
 {
+    // 0 and numbers beyond pid_t would name a group or nothing; never gone.
+    if (process == 0 || process > static_cast<uint32_t>(std::numeric_limits<pid_t>::max()))
+        return false;
+    return ::kill(static_cast<pid_t>(process), 0) != 0 && errno == ESRCH;
+}
+
+int createTemporary(const std::string& folder, std::string& tempName)
+{
+    RemoveStaleTemporaries(folder.empty() ? "." : folder, processGone);
     for (;;) {
-        tempName = temporaryName(folder, stem);
+        tempName = temporaryName(folder);
         const int fd = ::open(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;
@@ -155,7 +167,7 @@ std::optional<std::string> ReplaceFileWhole(const std::string& path, std::string
 {
     const std::string folder = FolderOf(path);
     std::string tempName;
-    Descriptor fd(createTemporary(folder, std::filesystem::path(path).filename().string(), tempName));
+    Descriptor fd(createTemporary(folder, tempName));
     if (fd.get() < 0)
         return reasonFor(errno);
     const bool written = writeAll(fd.get(), bytes) && keepModeOf(path, fd.get()) && ::fsync(fd.get()) == 0 &&
@@ -170,10 +182,36 @@ std::optional<std::string> ReplaceFileWhole(const std::string& path, std::string
     return std::nullopt;
 }
 
+namespace {
+class PosixGrowingFile : public GrowingFile {
+public:
+    explicit PosixGrowingFile(int fd) : fd_(fd) {}
+    std::optional<std::string> Append(std::string_view bytes) override
+    {
+        if (writeAll(fd_.get(), bytes))
+            return std::nullopt;
+        return reasonFor(errno);
+    }
+
+private:
+    Descriptor fd_;
+};
+} // namespace
+
+std::unique_ptr<GrowingFile> CreateGrowingFile(const std::string& path, std::string& reason)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        reason = reasonFor(errno);
+        return nullptr;
+    }
+    return std::make_unique<PosixGrowingFile>(fd);
+}
+
 std::optional<std::string> ProbeFolderWritable(const std::string& folder)
 {
     std::string probe;
-    Descriptor fd(createTemporary(folder, "probe", probe));
+    Descriptor fd(createTemporary(folder, probe));
     if (fd.get() < 0)
         return reasonFor(errno);
     fd.close();

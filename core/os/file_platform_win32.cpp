@@ -6,7 +6,9 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
 
+#include "os/temporary_files.h"
 #include "os/wide_text.h"
 
 namespace vr52lq::platform {
@@ -49,20 +51,34 @@ std::size_t nameStart(const std::string& path)
 }
 
 // A fresh name in `folder`, so that the move stays within one volume.
-std::wstring temporaryName(const std::string& folder, const std::string& stem)
+std::wstring temporaryName(const std::string& folder)
 {
-    static std::atomic<unsigned> counter{0};
-    std::string name =
-        "." + stem + "." + std::to_string(::GetCurrentProcessId()) + "." + std::to_string(counter++) + ".tmp";
+    static std::atomic<uint32_t> counter{0};
+    std::string name = TemporaryFileName(::GetCurrentProcessId(), counter++);
     if (!folder.empty() && folder.back() != '\\' && folder.back() != '/' && folder.back() != ':')
         name = "\\" + name;
     return Utf8ToWide(folder + name);
 }
 
-HANDLE createTemporary(const std::string& folder, const std::string& stem, DWORD flags, std::wstring& tempName)
+bool processGone(uint32_t process)
 {
+    if (process == 0)
+        return false;
+    HANDLE handle = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process);
+    // Refused access means the process is there; an unknown number, that it is not.
+    if (handle == nullptr)
+        return ::GetLastError() == ERROR_INVALID_PARAMETER;
+    DWORD code = 0;
+    const bool ended = ::GetExitCodeProcess(handle, &code) && code != STILL_ACTIVE;
+    ::CloseHandle(handle);
+    return ended;
+}
+
+HANDLE createTemporary(const std::string& folder, DWORD flags, std::wstring& tempName)
+{
+    RemoveStaleTemporaries(std::filesystem::path(Utf8ToWide(folder.empty() ? "." : folder)), processGone);
     for (;;) {
-        tempName = temporaryName(folder, stem);
+        tempName = temporaryName(folder);
         const HANDLE handle =
             ::CreateFileW(tempName.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL | flags, nullptr);
         if (handle != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS)
@@ -164,7 +180,7 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::string& r
 std::optional<std::string> ReplaceFileWhole(const std::string& path, std::string_view bytes)
 {
     std::wstring tempName;
-    FileHandle file(createTemporary(FolderOf(path), path.substr(nameStart(path)), 0, tempName));
+    FileHandle file(createTemporary(FolderOf(path), 0, tempName));
     if (!file.valid())
         return lastErrorText();
     const bool written = writeAll(file.get(), bytes) && ::FlushFileBuffers(file.get()) && file.close() &&
@@ -182,7 +198,7 @@ std::optional<std::string> ReplaceFileWhole(const std::string& path, std::string
 std::optional<std::string> ProbeFolderWritable(const std::string& folder)
 {
     std::wstring probe;
-    FileHandle file(createTemporary(folder, "probe", FILE_FLAG_DELETE_ON_CLOSE, probe));
+    FileHandle file(createTemporary(folder, FILE_FLAG_DELETE_ON_CLOSE, probe));
     if (!file.valid())
         return lastErrorText();
     return std::nullopt;
@@ -201,6 +217,34 @@ std::string FolderOf(const std::string& path)
     if (!root)
         folder.pop_back();
     return folder;
+}
+
+namespace {
+class Win32GrowingFile : public GrowingFile {
+public:
+    explicit Win32GrowingFile(HANDLE handle) : file_(handle) {}
+    std::optional<std::string> Append(std::string_view bytes) override
+    {
+        if (writeAll(file_.get(), bytes))
+            return std::nullopt;
+        return lastErrorText();
+    }
+
+private:
+    FileHandle file_;
+};
+} // namespace
+
+// Others may read it while it grows (a spreadsheet, a follower), not write it.
+std::unique_ptr<GrowingFile> CreateGrowingFile(const std::string& path, std::string& reason)
+{
+    const HANDLE handle = ::CreateFileW(Utf8ToWide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                        CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        reason = lastErrorText();
+        return nullptr;
+    }
+    return std::make_unique<Win32GrowingFile>(handle);
 }
 
 std::string UserFolder()

@@ -26,7 +26,9 @@ void CloseDevice(Handle handle);
 enum class Wait { Ready, Timeout, Hangup };
 
 // Waits up to `timeoutMs` (>= 0) for the device to have input / accept output.
-// Timeout also when a signal cut the wait short.
+// Timeout also when a signal cut the wait short, or when a long wait was
+// ended early to make its end punctual: the caller waits again for what its
+// deadline leaves.
 Wait WaitReadable(Handle handle, int timeoutMs);
 Wait WaitWritable(Handle handle, int timeoutMs);
 

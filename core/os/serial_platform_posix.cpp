@@ -2,6 +2,7 @@
 // and flock. A Windows backend implements serial_platform.h beside it.
 #include "os/serial_platform.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -84,10 +85,17 @@ void configureLine(Handle fd, int32_t baud)
     ::ioctl(fd, TIOCMBIC, &lines);
 }
 
+// poll() may end a timeout late by a thousandth of it: half a millisecond on
+// each 500 ms rest of a list download. A long wait leaves out its last
+// stretch, which the caller, waiting again for what its deadline leaves,
+// waits on its own: late by microseconds then.
+constexpr int kLastStretchMs = 20;
+
 Wait waitFor(Handle fd, short events, int timeoutMs)
 {
     pollfd pfd{fd, events, 0};
-    const int n = ::poll(&pfd, 1, timeoutMs < 0 ? 0 : timeoutMs);
+    const int wait = timeoutMs > 2 * kLastStretchMs ? timeoutMs - kLastStretchMs : std::max(timeoutMs, 0);
+    const int n = ::poll(&pfd, 1, wait);
     // A signal ends the wait early; the caller recomputes the time left from
     // its own deadline, so the limit is never stretched.
     if (n == 0 || (n < 0 && errno == EINTR))

@@ -98,8 +98,11 @@ bool CmdActiveTag(uint8_t antenna, uint8_t responseTime, uint8_t instruction, ui
     CommandBlock[0] = static_cast<uint8_t>(packed.size());
     CommandBlock[1] = 'W';
     std::copy(packed.begin(), packed.end(), CommandBlock.begin() + 2);
-    // No purge and no clearing: the reader's packet relay is answered straight
-    // after the frame, and bytes already waiting are read as its start.
+    // Whatever waits from an earlier packet (a duplicated answer, one that came
+    // after its exchange gave up) would be read as this packet's answer, and
+    // every later one would stay a step behind. ReplyBuffer is not cleared:
+    // its bytes beyond this reply keep what earlier replies left.
+    DiscardStaleInput();
     if (!SendFrame(err) || !ReceiveReply(err))
         return false;
 

@@ -13,8 +13,8 @@ std::vector<uint8_t> PackActiveTagRequest(uint8_t antenna, uint8_t responseTime,
 
 uint8_t ActiveTagControlByte(uint8_t antenna, uint8_t responseTime, uint8_t instruction);
 
-// Sends one radio packet through the reader (SendFrame + ReceiveReply, no
-// purge) and decodes the tag's answer into `answer` (zeroed first; at least
+// Sends one radio packet through the reader (DiscardStaleInput, SendFrame,
+// ReceiveReply; ReplyBuffer is not cleared) and decodes the tag's answer into `answer` (zeroed first; at least
 // 8 bytes, 128 for instruction 0). True with err 0x20 when the tag answered
 // "ERRO". Throws ConversionError, with nothing sent, for a bit count that
 // needs more data than given or an answer area that is too small.

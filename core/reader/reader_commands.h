@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "text/win1252.h"
+
 // One typed call per slave-mode operation of the reader. Every call fills
 // CommandBlock, runs one exchange and returns true on success; outputs are
 // set only then. A write answered with anything but "OK" returns false with
@@ -26,9 +28,11 @@ bool CmdSetRelay(bool energise, uint8_t& err);
 // digits ("%.5d": 200 -> "00200", 123456 -> "12345").
 bool CmdPulseRelay(int32_t durationMs, uint8_t& err);
 // tagText: reply bytes 5..14 unchanged; tagNumber: low 32 bits of its hex value.
-bool CmdReadTag(bool verifyE1, std::string& tagText, int32_t& tagNumber, uint8_t& err);
+bool CmdReadTag(bool verifyE1, Win1252Text& tagText, int32_t& tagNumber, uint8_t& err);
 bool CmdReadInputs(bool& e1, bool& e2, bool& e3, bool& relay, uint8_t& err);
 bool CmdAcknowledge(uint8_t& err);
+// The reader's own serial number (parameter 0) in decimal digits; written by
+// CmdWriteSerialNumber (reader_serial_number.h).
 bool CmdReadSerialNumber(std::string& serialText, uint8_t& err);
 // Head address calls talk to 0xAA and put HeadAddress back on every path.
 bool CmdWriteHeadAddress(uint8_t address, uint8_t& err);

@@ -123,7 +123,7 @@ bool readBlocks(uint16_t address, std::size_t count, std::vector<TagRecord>& rec
         }
         ++transferProgress.blocks;
         address = static_cast<uint16_t>(address + kBlockSize);
-        PauseOnLine(kPauseAfterBlockMs);
+        PauseOnLink(kPauseAfterBlockMs);
     }
     return true;
 }

@@ -7,6 +7,11 @@
 
 #include "files/tag_list_file.h"
 
+// Kept here for the process, in tag_list_transfer.cpp: the progress and
+// cancel functions (until replaced; empty functions remove them), and what
+// the last transfer left: whether it was cancelled, its side file and its
+// refusal, which the next transfer clears as it starts. ResetProtocolState
+// leaves them as they are.
 namespace vr52lq {
 
 inline constexpr uint16_t kDefaultListAddress = 0xB000;

@@ -38,6 +38,11 @@ const char* SupplyDelayRefusal(int32_t ms)
     return nullptr;
 }
 
+const char* HeadAddressRefusal(uint64_t address)
+{
+    return address < 0x80 || address > 0x83 ? msg::kHeadAddressOutOfRange : nullptr;
+}
+
 uint8_t ProtocolByte(int index, bool sendAlways)
 {
     return static_cast<uint8_t>((index | (sendAlways ? 0x10 : 0)) & 0xFF);

@@ -23,6 +23,10 @@ const char* RelayTimeRefusal(int32_t count);
 const char* ReadTimeoutRefusal(int32_t seconds);
 // In this order: not a multiple of 100, above 2000, below 0.
 const char* SupplyDelayRefusal(int32_t ms);
+// A head answers to 0x80..0x83, the addresses the "Cabeça" list can reach;
+// any other would leave it reachable only as "Genérica". The whole typed
+// number (HexTextToInt) counts, so "180" is refused, not sent as 80.
+const char* HeadAddressRefusal(uint64_t address);
 inline int32_t SupplyDelayCount(int32_t ms) { return ms / 100; }
 
 // Reader parameter 6: protocol index 0..2, bit 0x10 for "Enviar o tempo todo".

@@ -25,6 +25,7 @@ inline constexpr const char* kWriteDone = "Gravação concluída!";
 inline constexpr const char* kReadDone = "Leitura concluída!: ";
 inline constexpr const char* kReadDoneHex = "Leitura concluída!: $";
 inline constexpr const char* kReadDoneFacility = "Leitura concluída: $";
+inline constexpr const char* kHeadAddressOutOfRange = "Endereço deve estar entre 80 e 83!!";
 inline constexpr const char* kRelayTimeWritten = "Tempo de relé gravado com sucesso!!";
 inline constexpr const char* kRelayTimeLinePrefix = "Tempo = ";
 inline constexpr const char* kRelayTimeLineSuffix = " ms.";
@@ -66,6 +67,9 @@ inline constexpr const char* kTransferFailed = "ERRO!!";
 inline constexpr const char* kListWritten = "Lista gravada com sucesso!!";
 // A download that failed partway keeps what it read in this file.
 inline constexpr const char* kPartialListKept = "Registros lidos antes da falha gravados em: ";
+// A transfer stopped by the technician ("Cancelar", Ctrl+C in the tool).
+inline constexpr const char* kTransferCancelled = "Transferência cancelada.";
+inline constexpr const char* kPartialListKeptOnCancel = "Registros lidos antes do cancelamento gravados em: ";
 // A grid cell holding a character the list file cannot carry: the row (from 1)
 // and the character are named, and nothing is written.
 inline constexpr const char* kUnsavableCharRow = "Linha ";
@@ -78,6 +82,7 @@ inline constexpr const char* kFileWriteFailed = "Não foi possível gravar o arq
 // Reasons of our own, after the quoted name: a save may replace only a plain
 // file, and its folder must take a new file before any transfer starts.
 inline constexpr const char* kTargetIsFolder = "é uma pasta, não um arquivo.";
+inline constexpr const char* kTargetNameEmpty = "o nome do arquivo está vazio.";
 inline constexpr const char* kTargetNotPlainFile =
     "não é um arquivo comum (dispositivo, FIFO ou atalho para algo que não é arquivo); nada foi gravado.";
 inline constexpr const char* kFolderNotWritable = "a pasta não existe ou não aceita arquivos novos: ";
@@ -97,7 +102,7 @@ inline constexpr const char* kTagRead = "TAG lido!!";
 inline constexpr const char* kInvalidWrite = "Gravação inválida!!";
 // The test log file: where it goes (first line of a test), and what the test
 // does when it cannot be written (said once per test, after the reason).
-inline constexpr const char* kTagTestLogPrefix = "Log do teste: ";
-inline constexpr const char* kTagTestLogInMemory = " - o teste continua, com o log apenas na memória.";
+inline constexpr const char* kPageWriteTestLogPrefix = "Log do teste: ";
+inline constexpr const char* kPageWriteTestLogInMemory = " - o teste continua, com o log apenas na memória.";
 
 } // namespace vr52lq::msg

@@ -103,4 +103,24 @@ bool Utf8ToWin1252(std::string_view utf8, std::string& out)
     return true;
 }
 
+std::string Utf8ToWin1252OrQuestionMarks(std::string_view utf8)
+{
+    std::string result;
+    result.reserve(utf8.size());
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        char32_t cp = 0;
+        const std::size_t start = pos;
+        if (!decodeUtf8(utf8, pos, cp)) {
+            // A whole sequence out of range is one character; a broken one
+            // gives up its first byte only.
+            result += '?';
+            pos = pos == start ? start + 1 : pos;
+            continue;
+        }
+        const int byte = byteOf(cp);
+        result += byte < 0 ? '?' : static_cast<char>(byte);
+    }
+    return result;
+}
+
 } // namespace vr52lq

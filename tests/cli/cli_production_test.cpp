@@ -47,7 +47,15 @@ protected:
         CliFixture::SetUp();
         ::setenv("VR52LQ_RECORD_PATH", record_.path("registro.sqlite").c_str(), 1);
         ::unsetenv("VR52LQ_RECORD_URL");
+        ::setenv("VR52LQ_TAG_LOG", testLog().c_str(), 1);
     }
+    void TearDown() override
+    {
+        ::unsetenv("VR52LQ_TAG_LOG");
+        CliFixture::TearDown();
+    }
+
+    std::string testLog() const { return record_.path("TAG_ATIVO.TXT"); }
 
     CliRun cli(std::vector<std::string> args)
     {
@@ -75,22 +83,30 @@ TEST_F(CliProduction, SerialNumberWritesReadsBackAndSummarises)
     EXPECT_TRUE(run.out[2].ends_with(" - " + std::to_string(serial))) << run.out[2];
 }
 
-TEST_F(CliProduction, SerialNumberFailsOnMismatchOrRefusal)
+TEST_F(CliProduction, SerialNumberFailuresGoToStderr)
 {
     vr52sim::ActiveTagState tag;
     tag.storeOtherId = std::array<uint8_t, 4>{1, 2, 3, 4};
     setTag(tag);
     CliRun run = cli({"serial-number", "05", "001"});
     EXPECT_EQ(run.exitCode, 1);
-    ASSERT_EQ(run.out.size(), 3u);
-    EXPECT_EQ(run.out[1], "Gravação inválida!!");
+    ASSERT_EQ(run.out.size(), 2u);
+    EXPECT_EQ(run.out[0], "Tag gravado!!");
+    EXPECT_TRUE(run.err.ends_with("Gravação inválida!!\n")) << run.err;
 
     tag = {};
     tag.answerErro = true;
     setTag(tag);
-    run = cli({"serial-number", "05", "001"});
+    run = cli({"serial-number", "05", "002"});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.out, (Lines{"Erro na comunicação com o tag!!", " - 0"}));
+    EXPECT_EQ(run.out, (Lines{" - 0"}));
+    EXPECT_TRUE(run.err.ends_with("Erro na comunicação com o tag!!\n")) << run.err;
+
+    sim().InjectNext(vr52sim::Fault::WrongHead);
+    run = cli({"serial-number", "05", "003"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, Lines{});
+    EXPECT_TRUE(run.err.ends_with("Erro de comunicação!!\n")) << run.err;
 }
 
 TEST_F(CliProduction, SerialNumberRefusesTextThatIsNotANumberBeforeSending)
@@ -102,16 +118,25 @@ TEST_F(CliProduction, SerialNumberRefusesTextThatIsNotANumberBeforeSending)
     EXPECT_EQ(cli({"serial-number", "05"}).exitCode, 64);
 }
 
-TEST_F(CliProduction, PageTestRunsItsStepsAndTotals)
+TEST_F(CliProduction, PageTestRunsItsStepsAndTotalsAndKeepsTheLogAsTheWindowDoes)
 {
     const CliRun run = cli({"page-test", "--steps", "16", "--interval", "0"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    ASSERT_EQ(run.out.size(), 19u);
+    ASSERT_EQ(run.out.size(), 20u);
+    EXPECT_EQ(run.out[0], "Log do teste: " + testLog());
     for (int step = 0; step < 16; ++step)
-        EXPECT_TRUE(run.out[step].starts_with(std::to_string(step % 15 + 1) + "*")) << run.out[step];
-    EXPECT_EQ(Lines(run.out.begin() + 16, run.out.end()),
+        EXPECT_TRUE(run.out[step + 1].starts_with(std::to_string(step % 15 + 1) + "*")) << run.out[step + 1];
+    EXPECT_EQ(Lines(run.out.begin() + 17, run.out.end()),
               (Lines{"Gravação ok: 16", "Erro de gravação: 0", "Erro de comunicação: 0"}));
     EXPECT_EQ(sim().Requests().size(), 17u); // the opening packet and 16 pages
+
+    // The file holds what the run printed after its first line, in
+    // Windows-1252 with CR LF.
+    std::string expected;
+    for (std::size_t i = 1; i < 17; ++i)
+        expected += run.out[i] + "\r\n";
+    expected += "Grava\xE7\xE3o ok: 16\r\nErro de grava\xE7\xE3o: 0\r\nErro de comunica\xE7\xE3o: 0\r\n";
+    EXPECT_EQ(FileContents(testLog()), expected);
 }
 
 TEST_F(CliProduction, PageTestCountsRefusedWritesAndFails)
@@ -121,7 +146,7 @@ TEST_F(CliProduction, PageTestCountsRefusedWritesAndFails)
     setTag(tag);
     const CliRun run = cli({"page-test", "--steps", "2", "--interval", "0"});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.out, (Lines{"1*Página: 1: Erro na comunicação com o tag!!",
+    EXPECT_EQ(run.out, (Lines{"Log do teste: " + testLog(), "1*Página: 1: Erro na comunicação com o tag!!",
                               "2*Página: 2: Erro na comunicação com o tag!!", "Gravação ok: 0",
                               "Erro de gravação: 2", "Erro de comunicação: 0"}));
     for (const auto& bad : {Lines{"page-test"}, Lines{"page-test", "--steps", "0"}, Lines{"page-test", "--steps"}})

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,21 @@ protected:
     {
         CliFixture::SetUp();
         path_ = sim().DevicePath();
+        ::setenv("VR52LQ_TAG_LOG", folder_.path("TAG_ATIVO.TXT").c_str(), 1);
+    }
+    void TearDown() override
+    {
+        ::unsetenv("VR52LQ_TAG_LOG");
+        CliFixture::TearDown();
+    }
+
+    // 600 records paced at the line's speed: a download of some 45 s.
+    void fullListOnAPacedReader()
+    {
+        sim().SetPaced(true);
+        sim().setMemory(0xB000, std::vector<uint8_t>(600 * 16, 'A'));
+        sim().setParameter(9, {0xB0, 0x00});
+        sim().setParameter(11, {0x02, 0x58});
     }
 
     std::string goneLine() const { return "O dispositivo " + path_ + " deixou de responder (desconectado ou fechado).\n"; }
@@ -66,10 +83,7 @@ TEST_F(CliReliability, PageTestPrintsItsCountersOnCtrlC)
 
 TEST_F(CliReliability, ADownloadEndsWhenTheReaderGoesAwayAndKeepsWhatCame)
 {
-    sim().SetPaced(true);
-    sim().setMemory(0xB000, std::vector<uint8_t>(600 * 16, 'A'));
-    sim().setParameter(9, {0xB0, 0x00});
-    sim().setParameter(11, {0x02, 0x58});
+    fullListOnAPacedReader();
     const std::string file = folder_.path("down.txt");
     CliProcess process(command({"download-list", file}));
     ReaderKiller killer(sim_, ReaderKiller::AfterRequests(5));
@@ -78,6 +92,35 @@ TEST_F(CliReliability, ADownloadEndsWhenTheReaderGoesAwayAndKeepsWhatCame)
     EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_TRUE(std::filesystem::exists(folder_.path("down-parcial.txt")));
     EXPECT_TRUE(process.err.ends_with(goneLine())) << process.err;
+}
+
+TEST_F(CliReliability, ADownloadStopsCleanlyOnCtrlCAndKeepsWhatCame)
+{
+    fullListOnAPacedReader();
+    const std::string file = folder_.path("down.txt");
+    CliProcess process(command({"download-list", file}));
+    ASSERT_TRUE(sim().WaitForRequests(4, std::chrono::seconds(30)));
+    const auto start = Clock::now();
+    process.Interrupt();
+    EXPECT_EQ(process.Finish(std::chrono::seconds(10)), 1);
+    EXPECT_LT(ElapsedMs(start), 2000); // the block under way and its rest at most
+    EXPECT_FALSE(std::filesystem::exists(file));
+    const std::string partial = folder_.path("down-parcial.txt");
+    EXPECT_GT(vr52lq::ReadTextLines(partial).size(), 1u);
+    EXPECT_EQ(process.err, "Transferência cancelada.\nRegistros lidos antes do cancelamento gravados em: " + partial +
+                               "\n");
+}
+
+TEST_F(CliReliability, ACaptureWhoseOutputCannotBeWrittenEndsAtOnceConfirmingNothing)
+{
+    sim().StartMaster(2, "0000000042", 50);
+    const std::string line =
+        std::string(VR52LQ_CLI_PATH) + " --device " + path_ + " capture --protocol 2 --answer relay > /dev/full";
+    const CliResult run = RunCli({"/bin/sh", "-c", line}, -1, std::chrono::seconds(10));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("Erro ao escrever a saída"), std::string::npos) << run.err;
+    EXPECT_TRUE(sim().pulses().empty());
+    sim().StopMaster();
 }
 
 TEST_F(CliReliability, EmptyValuesAreUsageErrorsAndNothingIsSent)

@@ -1,7 +1,9 @@
 #include <array>
+#include <chrono>
 #include <vector>
 
 #include "exchange/frame_exchange.h"
+#include "link/serial_link.h"
 #include "reader/active_tag.h"
 #include "sim_fixture.h"
 #include "text/conversion_error.h"
@@ -151,4 +153,25 @@ TEST_F(ActiveTag, RefusesBeforeSendingWhatCannotBeCarriedOut)
     EXPECT_THROW(CmdActiveTag(0, 0, 3, 92, data_, answer_, err), ConversionError);
     EXPECT_TRUE(sim().ReceivedBytes().empty());
     EXPECT_NO_THROW(CmdActiveTag(0, 0, 2, 12, data_, std::span(small).first(8), err));
+}
+
+TEST_F(ActiveTag, AnAnswerThatCameAfterItsExchangeIsNotTakenForTheNext)
+{
+    // A reply that arrives after its exchange gave up, or a second copy of
+    // one, waits on the line; read as the next packet's answer it would keep
+    // every later packet a step behind.
+    sim().setActiveTag(tagWithPages());
+    for (Fault fault : {Fault::DuplicateReply, Fault::LateReply}) {
+        data_[0] = 4;
+        sim().InjectNext(fault);
+        uint8_t err = 0;
+        CmdActiveTag(0, 0, 4, 20, data_, answer_, err);
+        ASSERT_TRUE(sim().WaitUntilSent(std::chrono::seconds(15))) << int(fault);
+        WaitInputQueue(1, 2000); // until the stale answer is on this side of the line
+        for (uint8_t page : {5, 6}) {
+            data_[0] = page;
+            ASSERT_TRUE(CmdActiveTag(0, 0, 4, 20, data_, answer_, err)) << int(fault) << ": byERR " << int(err);
+            EXPECT_EQ(answer_[0], page * 16) << "fault " << int(fault) << ", page " << int(page);
+        }
+    }
 }

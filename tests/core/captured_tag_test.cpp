@@ -107,11 +107,15 @@ TEST_F(CapturedTag, TakesTheFrameAsItCame)
 TEST_F(CapturedTag, NoiseIsDroppedOneByteACall)
 {
     sim().SendRaw(text("A\x01Z") + kStx + text("0000000042") + kTail0);
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         expectFailed(read(0), kErrBadFrame);
+        EXPECT_EQ(LastCaptureMiss(), CaptureMiss::Noise);
+    }
     const Result r = read(0);
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.value, 0x42);
+    expectFailed(read(0), kErrNoFrame);
+    EXPECT_EQ(LastCaptureMiss(), CaptureMiss::Silence);
 }
 
 TEST_F(CapturedTag, ProtocolOneFrameReadAsProtocolZero)
@@ -125,6 +129,10 @@ TEST_F(CapturedTag, ProtocolOneFrameReadAsProtocolZero)
     EXPECT_EQ(r.tag, "VR52LFF800"); // frame bytes 1 to 10
     EXPECT_EQ(r.frame, std::string(frame.begin(), frame.begin() + 14));
     EXPECT_EQ(InputQueueCount(), 9);
+    const CapturedFrameParts parts = SplitCapturedFrame(0, r.frame);
+    EXPECT_EQ(parts.head, "");
+    EXPECT_EQ(parts.tag, "VR52LFF800");
+    EXPECT_EQ(parts.tail, "000");
     for (int i = 0; i < 9; ++i)
         expectFailed(read(0), kErrBadFrame);
     expectFailed(read(0), kErrNoFrame);
@@ -139,6 +147,7 @@ TEST_F(CapturedTag, LateTailFailsAfterFiveSecondsAcrossATickWrapAndStaysQueued)
     sim().SendRaw(kStx + text("00123"));
     const auto start = Clock::now();
     expectFailed(read(0), kErrBadFrame);
+    EXPECT_EQ(LastCaptureMiss(), CaptureMiss::Cut);
     EXPECT_GE(ElapsedMs(start), 4900);
     EXPECT_LE(ElapsedMs(start), 7000);
     EXPECT_EQ(InputQueueCount(), 5);

@@ -54,8 +54,8 @@ protected:
             {"read tag", [this](uint8_t& e) { return ReadTagReport(false, text_, value_, e); },
              {"Hexa: 0012345678 - Decimal: 305419896"}},
             {"read inputs", [](uint8_t& e) { return ReadInputsReport(e); }, {"E1: 1", "E2: 0", "E3: 1", "RELÉ: 0"}},
-            {"read serial", [this](uint8_t& e) { return ReadSerialReport(text_, e); }, {"Leitura concluída!: 123456"}},
-            {"write serial", [](uint8_t& e) { return WriteSerialReport("654321", e); }, {"Gravação concluída!"}},
+            {"read serial", [this](uint8_t& e) { return ReadReaderSerialReport(text_, e); }, {"Leitura concluída!: 123456"}},
+            {"write serial", [](uint8_t& e) { return WriteReaderSerialReport("654321", e); }, {"Gravação concluída!"}},
             {"read facility", [this](uint8_t& e) { return ReadByteSettingReport(ByteSetting::FacilityCode, byte_, e); },
              {"Leitura concluída: $5A"}},
             {"read protocol", [this](uint8_t& e) { return ReadByteSettingReport(ByteSetting::Protocol, byte_, e); },
@@ -90,7 +90,7 @@ TEST_F(CommandReports, ReadValuesComeOutForTheControls)
     ASSERT_TRUE(ReadTagReport(false, text_, value_, err).done);
     EXPECT_EQ(text_, "0012345678");
     EXPECT_EQ(value_, 0x12345678);
-    ASSERT_TRUE(ReadSerialReport(text_, err).done);
+    ASSERT_TRUE(ReadReaderSerialReport(text_, err).done);
     EXPECT_EQ(text_, "123456");
     for (const auto& [setting, expected] : {std::pair{ByteSetting::FacilityCode, 0x5A},
                                             std::pair{ByteSetting::Protocol, 0x12}}) {
@@ -132,7 +132,7 @@ TEST_F(CommandReports, SerialTextThatIsNotANumberThrowsBeforeSending)
 {
     sim().ClearLog();
     uint8_t err = 0;
-    EXPECT_THROW(WriteSerialReport("12a", err), ConversionError);
+    EXPECT_THROW(WriteReaderSerialReport("12a", err), ConversionError);
     EXPECT_TRUE(sim().ReceivedBytes().empty());
 }
 

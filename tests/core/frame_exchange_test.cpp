@@ -171,15 +171,30 @@ TEST_F(FrameExchange, CallsAfterAFailureMidReplyStartClean)
     }
 }
 
+TEST_F(FrameExchange, AFailedExchangeLeavesTheLineCleanForTheNextConnection)
+{
+    // The next program to open the port (the tool is called once per
+    // operation) must not find the rest of this one's broken reply.
+    fill('H', {});
+    sim().InjectNext(Fault::PauseInside);
+    uint8_t err = 0;
+    EXPECT_FALSE(exchange(err));
+    ResetTerminalState(); // all this program knew goes with it
+    ASSERT_TRUE(OpenCom1());
+    fill('H', {});
+    EXPECT_TRUE(exchange(err)) << "byERR " << int(err);
+}
+
 TEST_F(FrameExchange, AReaderThatKeepsTalkingCannotHoldARequestBack)
 {
     sim().StartMaster(1, "0000000042", 5);
     fill('H', {});
     sim().InjectNext(Fault::PauseInside);
     uint8_t err = 0;
-    exchange(err);
+    // The failure drains the line for 1 s at most however long it talks.
     const auto start = Clock::now();
+    exchange(err);
     EXPECT_TRUE(SendRequest(err));
-    EXPECT_LT(ElapsedMs(start), 1500);
+    EXPECT_LT(ElapsedMs(start), 2500);
     sim().StopMaster();
 }

@@ -24,7 +24,7 @@ DecodedFrame beepAt(int64_t ms)
     const auto t0 = Clock::time_point{};
     FrameMonitor monitor(t0);
     const Bytes beep{0x02, 0xAA, 0x1E, 0x48, 0x00, 0x1C, 0x03, 0x31, 0x04};
-    return monitor.FeedBlock(LineDirection::Tx, beep, t0 + std::chrono::milliseconds(ms)).at(0);
+    return monitor.FeedBlock(LinkDirection::Tx, beep, t0 + std::chrono::milliseconds(ms)).at(0);
 }
 } // namespace
 

@@ -14,7 +14,7 @@
 #include "reader/active_tag.h"
 #include "reader/captured_tag.h"
 #include "reader/reader_commands.h"
-#include "reader/serial_number_command.h"
+#include "reader/reader_serial_number.h"
 #include "reader/tag_list_transfer.h"
 #include "sim_fixture.h"
 
@@ -314,10 +314,10 @@ TEST(FrameMonitorBlocks, AFrameReadsTheSameWhateverBlocksItCameIn)
     const auto t0 = Clock::now();
     for (std::size_t chunk : {1u, 3u, 4u, 10u}) {
         FrameMonitor monitor(t0);
-        std::vector<DecodedFrame> got = monitor.FeedBlock(LineDirection::Tx, request, t0);
+        std::vector<DecodedFrame> got = monitor.FeedBlock(LinkDirection::Tx, request, t0);
         for (std::size_t at = 0; at < reply.size(); at += chunk) {
             const std::size_t n = std::min(chunk, reply.size() - at);
-            for (auto& f : monitor.FeedBlock(LineDirection::Rx, std::span(reply).subspan(at, n), t0))
+            for (auto& f : monitor.FeedBlock(LinkDirection::Rx, std::span(reply).subspan(at, n), t0))
                 got.push_back(std::move(f));
         }
         EXPECT_EQ(fieldsOf(got), (Lines{kBeep, kOk})) << "blocks of " << chunk;
@@ -330,9 +330,9 @@ TEST(FrameMonitorBlocks, TimeAndGapComeFromTheBlockHoldingTheFirstByte)
     const auto t0 = Clock::now();
     FrameMonitor monitor(t0);
     const Bytes beep{0x02, 0xAA, 0x1E, 0x48, 0x00, 0x1C, 0x03, 0x31, 0x04};
-    auto tx = monitor.FeedBlock(LineDirection::Tx, beep, t0 + std::chrono::milliseconds(100));
-    EXPECT_TRUE(monitor.FeedBlock(LineDirection::Rx, std::span(reply).first(4), t0 + std::chrono::milliseconds(130)).empty());
-    auto rx = monitor.FeedBlock(LineDirection::Rx, std::span(reply).subspan(4), t0 + std::chrono::milliseconds(140));
+    auto tx = monitor.FeedBlock(LinkDirection::Tx, beep, t0 + std::chrono::milliseconds(100));
+    EXPECT_TRUE(monitor.FeedBlock(LinkDirection::Rx, std::span(reply).first(4), t0 + std::chrono::milliseconds(130)).empty());
+    auto rx = monitor.FeedBlock(LinkDirection::Rx, std::span(reply).subspan(4), t0 + std::chrono::milliseconds(140));
     ASSERT_EQ(tx.size(), 1u);
     ASSERT_EQ(rx.size(), 1u);
     EXPECT_EQ(tx[0].ms, 100);
@@ -348,7 +348,7 @@ TEST(FrameMonitorBlocks, ATappedLineTellsRequestsFromRepliesAndCutsAStalledFrame
                      0x02, 0xAA, 0x1E};                                          // a frame that stops
     const auto t0 = Clock::now();
     FrameMonitor monitor(t0, true);
-    const auto got = monitor.FeedBlock(LineDirection::Rx, line, t0);
+    const auto got = monitor.FeedBlock(LinkDirection::Rx, line, t0);
     EXPECT_EQ(fieldsOf(got), (Lines{" RX AA genérica | H Bipe | L=0 | soma 31 certa",
                                     " RX AA genérica | resposta a H Bipe | L=2 | 4F 4B \"OK\" | soma 85 certa | OK"}));
     EXPECT_TRUE(monitor.Idle(t0 + std::chrono::milliseconds(150)).empty());

@@ -3,7 +3,7 @@
 
 #include "exchange/frame_exchange.h"
 #include "reader/reader_commands.h"
-#include "reader/serial_number_command.h"
+#include "reader/reader_serial_number.h"
 #include "sim_fixture.h"
 #include "text/conversion_error.h"
 

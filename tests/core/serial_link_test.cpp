@@ -162,7 +162,7 @@ TEST_F(SerialLink, TraceReportsOpenWritesReadsAndClose)
 TEST_F(SerialLink, AWaitThatEndsEarlyKeepsRepliesAndLimits)
 {
     int slices = 0;
-    SetLineWait([&](int, bool, int timeoutMs) {
+    SetLinkWait([&](int, bool, int timeoutMs) {
         ++slices;
         std::this_thread::sleep_for(std::chrono::milliseconds(std::min(timeoutMs, 15)));
     });
@@ -177,7 +177,7 @@ TEST_F(SerialLink, AWaitThatEndsEarlyKeepsRepliesAndLimits)
     const auto start = Clock::now();
     EXPECT_FALSE(ReadPort(4, buffer, got));
     const long ms = ElapsedMs(start);
-    SetLineWait({});
+    SetLinkWait({});
     EXPECT_EQ(got, 0);
     EXPECT_GE(ms, 1200 - 5);
     EXPECT_LE(ms, 1200 + 300);

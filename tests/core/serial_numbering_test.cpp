@@ -97,6 +97,21 @@ TEST_F(SerialWrite, ReadBackThatDiffersIsAnInvalidWrite)
     EXPECT_EQ(report.lines, (Lines{"Tag gravado!!", "Gravação inválida!!", "00.07.FE.E1 - 524001"}));
 }
 
+// The tag's answer says it wrote another ID, and it holds that one: its
+// read-back agrees with its answer, but not with the number asked for.
+TEST_F(SerialWrite, ATagThatWroteAnotherIdIsAnInvalidWriteThoughItsAnswerAgrees)
+{
+    vr52sim::ActiveTagState tag;
+    tag.storeOtherId = std::array<uint8_t, 4>{0x00, 0x00, 0x00, 0x01};
+    tag.answerStoredId = true;
+    sim().setActiveTag(tag);
+    const SerialWriteReport report = WriteAndVerifySerialNumber(524001);
+    EXPECT_EQ(report.outcome, SerialWriteOutcome::Mismatch);
+    EXPECT_EQ(report.written, "00.00.00.01");
+    EXPECT_EQ(report.readBack, "00.00.00.01");
+    EXPECT_EQ(report.lines, (Lines{"Tag gravado!!", "Gravação inválida!!", "00.00.00.01 - 1"}));
+}
+
 TEST_F(SerialWrite, RefusedWriteSkipsTheReadBackAndSummarisesNothingWritten)
 {
     vr52sim::ActiveTagState tag;

@@ -2,9 +2,12 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -208,6 +211,60 @@ TEST_F(TextFileTest, ALinkToAPlainFileWritesThatFile)
     EXPECT_TRUE(vr52lq::FileExists(path("link.txt")));
     EXPECT_FALSE(vr52lq::FileExists(path("fifo-less")));
     EXPECT_EQ(static_cast<std::size_t>(std::distance(fs::directory_iterator(path("real")), {})), 1u);
+}
+
+TEST_F(TextFileTest, AnEmptyNameIsRefusedBeforeAnyTransfer)
+{
+    try {
+        vr52lq::CheckWritableTarget("");
+        ADD_FAILURE() << "an empty name was accepted";
+    } catch (const FileError& e) {
+        EXPECT_NE(std::string(e.what()).find("o nome do arquivo está vazio"), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(TextFileTest, ANameAsLongAsTheFileSystemTakesIsWritten)
+{
+    // The temporary file beside the target has a short name of its own.
+    const std::string longest(255, 'n');
+    EXPECT_NO_THROW(vr52lq::CheckWritableTarget(path(longest)));
+    WriteTextLines(path(longest), {"VR52LQ"});
+    EXPECT_EQ(get(longest), "VR52LQ\r\n");
+    EXPECT_EQ(entries(), 1u);
+}
+
+// A process number that no process holds any more.
+pid_t endedProcess()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+std::string temporaryOf(pid_t process, unsigned count)
+{
+    char name[64];
+    std::snprintf(name, sizeof name, ".vr52lq-%08x-%08x.tmp", static_cast<unsigned>(process), count);
+    return name;
+}
+
+TEST_F(TextFileTest, AWriteRemovesTheTemporariesAKilledRunLeftAndNoOthers)
+{
+    const std::string stale = temporaryOf(endedProcess(), 0);
+    const std::string justWritten = temporaryOf(endedProcess(), 1);
+    const std::string ofARunningProcess = temporaryOf(::getpid(), 7);
+    const std::string anotherProgram = ".list.txt.4242.0.tmp";
+    for (const std::string& name : {stale, justWritten, ofARunningProcess, anotherProgram}) {
+        put(name, "half a list");
+        if (name != justWritten)
+            fs::last_write_time(path(name), fs::file_time_type::clock::now() - std::chrono::minutes(5));
+    }
+    WriteTextLines(path("list.txt"), {"VR52LQ"});
+    EXPECT_FALSE(fs::exists(path(stale)));
+    for (const std::string& name : {justWritten, ofARunningProcess, anotherProgram})
+        EXPECT_TRUE(fs::exists(path(name))) << name;
 }
 
 } // namespace

@@ -34,9 +34,10 @@ fi
 [ -f "$deb" ] || { echo "FALHA: pacote não encontrado: $deb" >&2; exit 1; }
 
 # Exactly these files, nothing else (no libraries, headers or tests).
-expected=(./usr/bin/vr52lq-cli ./usr/bin/vr52lq-sim ./usr/share/man/man1/vr52lq-cli.1.gz)
+expected=(./usr/bin/vr52lq-cli ./usr/bin/vr52lq-sim
+          ./usr/share/man/man1/vr52lq-cli.1.gz ./usr/share/man/man1/vr52lq-sim.1.gz)
 if [ "$window" -eq 1 ]; then
-    expected+=(./usr/bin/vr52lq
+    expected+=(./usr/bin/vr52lq ./usr/share/man/man1/vr52lq.1.gz
                ./usr/share/applications/org.vr52lq.terminal.desktop
                ./usr/share/icons/hicolor/scalable/apps/org.vr52lq.terminal.svg
                ./usr/share/metainfo/org.vr52lq.terminal.metainfo.xml)
@@ -60,11 +61,24 @@ done
 
 dpkg-deb -x "$deb" "$work/root"
 bin="$work/root/usr/bin"
-version="$("$bin/vr52lq-cli" --version)" || fail "vr52lq-cli --version falhou"
-[[ "$version" == "vr52lq-cli $(dpkg-deb -f "$deb" Version)" ]] || fail "versão inesperada: $version"
-"$bin/vr52lq-cli" --help >/dev/null || fail "vr52lq-cli --help falhou"
-"$bin/vr52lq-sim" --help >/dev/null || fail "vr52lq-sim --help falhou"
-zcat "$work/root/usr/share/man/man1/vr52lq-cli.1.gz" | grep -q '^\.TH VR52LQ-CLI 1 ' || fail "página de manual ilegível"
+version="$(dpkg-deb -f "$deb" Version)"
+programs=(vr52lq-cli vr52lq-sim)
+[ "$window" -eq 1 ] && programs+=(vr52lq)
+for program in "${programs[@]}"; do
+    # No display: the window's --help and --version answer before it would open.
+    said="$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$bin/$program" --version)" \
+        || fail "$program --version falhou"
+    [[ "$said" == "$program $version" ]] || fail "versão inesperada: $said"
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$bin/$program" --help >/dev/null || fail "$program --help falhou"
+    page="$work/root/usr/share/man/man1/$program.1.gz"
+    heading="^\.TH ${program^^} 1 "
+    zcat "$page" | grep -q "$heading" || fail "página de manual ilegível: $program"
+    # man itself finds no fault in it (warnings on stderr).
+    if command -v man >/dev/null; then
+        warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)"
+        [ -z "$warnings" ] || fail "avisos do man em $program.1: $warnings"
+    fi
+done
 
 if [ "$window" -eq 1 ]; then
     desktop-file-validate "$work/root/usr/share/applications/org.vr52lq.terminal.desktop" || fail "desktop-file-validate"

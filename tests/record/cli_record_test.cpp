@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "cli_fixture.h"
+#include "production_record.h"
 #include "temp_folder.h"
 
 namespace {
@@ -18,6 +22,15 @@ std::vector<std::string> lines(const std::string& text)
     for (std::string line; std::getline(in, line);)
         result.push_back(line);
     return result;
+}
+
+// The serial number the tool writes for week 05 and `running` this year.
+std::string serialOf(const std::string& running)
+{
+    const std::time_t now = std::time(nullptr);
+    const int year = std::localtime(&now)->tm_year + 1900;
+    const std::string yy = std::to_string(year % 100);
+    return std::to_string(std::stoi("05" + std::string(yy.size() < 2 ? "0" : "") + yy + running));
 }
 
 std::string number(int n)
@@ -51,7 +64,8 @@ TEST_F(CliRecord, HundredTagsLeaveHundredRecordsAndASecondRunIsRefused)
     EXPECT_TRUE(records[0].starts_with("Data e hora;Data e hora (UTC);Esta\xE7\xE3o;Semana;")) << records[0];
     EXPECT_NE(records[100].find(";Esta\xE7\xE3o 1;07;"), std::string::npos) << records[100];
     EXPECT_NE(records[100].find(";100;"), std::string::npos) << records[100];
-    EXPECT_NE(records[100].find(";Tag gravado!! TAG lido!!;gravado;n\xE3o\r"), std::string::npos) << records[100];
+    EXPECT_NE(records[100].find(";Tag gravado!! TAG lido!!;gravado;n\xE3o;"), std::string::npos) << records[100];
+    EXPECT_TRUE(records[100].ends_with(";\r")) << records[100]; // the record's own time, and no release
 
     const std::size_t sent = sim().Requests().size();
     for (int n = 1; n <= 100; ++n) {
@@ -77,9 +91,9 @@ TEST_F(CliRecord, ARepeatGoesAheadOnlyWhenAskedAndIsListedAsOne)
     const auto list = lines(cli({"production-log"}).out);
     ASSERT_EQ(list.size(), 3u);
     EXPECT_NE(list[1].find("| Estação 1 | 05 | "), std::string::npos) << list[1];
-    EXPECT_TRUE(list[1].ends_with("| Tag gravado!! TAG lido!! | gravado | não")) << list[1];
+    EXPECT_NE(list[1].find("| Tag gravado!! TAG lido!! | gravado | não | "), std::string::npos) << list[1];
     EXPECT_NE(list[2].find("| Estação 2 |"), std::string::npos) << list[2];
-    EXPECT_TRUE(list[2].ends_with("| gravado | sim")) << list[2];
+    EXPECT_NE(list[2].find("| gravado | sim | "), std::string::npos) << list[2];
 }
 
 TEST_F(CliRecord, LogFiltersAndBadArgumentsAreRefused)
@@ -88,11 +102,19 @@ TEST_F(CliRecord, LogFiltersAndBadArgumentsAreRefused)
     EXPECT_EQ(lines(cli({"production-log", "--since", "9999-12-31"}).out).size(), 1u);
     EXPECT_EQ(lines(cli({"production-log", "--since", "2000-01-01", "--last", "5"}).out).size(), 2u);
     for (const auto& bad : std::vector<std::vector<std::string>>{{"production-log", "--since", "ontem"},
+                                                                 {"production-log", "--since", "2026-13-45"},
+                                                                 {"production-log", "--since", "2026-02-29"},
+                                                                 {"production-log", "--since", "2026-04-31"},
+                                                                 {"production-log", "--since", "2026-00-10"},
                                                                  {"production-log", "--last", "0"},
                                                                  {"production-log", "--since"},
                                                                  {"next-free"},
-                                                                 {"serial-number", "--station", "05", "001"}})
-        EXPECT_EQ(cli(bad).exitCode, 64) << bad[0] << " " << bad[1];
+                                                                 {"serial-number", "--station", "05", "001"},
+                                                                 {"release-serial", "526001"},
+                                                                 {"release-serial", "526001", "--reason", " "},
+                                                                 {"release-serial", "x", "--reason", "ok"}})
+        EXPECT_EQ(cli(bad).exitCode, 64) << bad[0] << " " << bad[1] << " " << bad.back();
+    EXPECT_EQ(cli({"production-log", "--since", "2024-02-29"}).exitCode, 0);
 }
 
 TEST_F(CliRecord, ARecordThatCannotBeOpenedStopsTheWriteBeforeAnythingIsSent)
@@ -105,6 +127,127 @@ TEST_F(CliRecord, ARecordThatCannotBeOpenedStopsTheWriteBeforeAnythingIsSent)
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("Registro de produção"), std::string::npos) << run.err;
     EXPECT_TRUE(sim().Requests().empty());
+}
+
+// The rule of a numbering line: a number whose fate nobody knows is never
+// handed out again on its own; a person releases it after checking the tag.
+TEST_F(CliRecord, ATagThatDoesNotAnswerLeavesItsNumberUnknownUntilAPersonReleasesIt)
+{
+    const std::string serial = serialOf("001");
+    sim().SetFault(vr52sim::Fault::Silence);
+    const CliResult silent = cli({"serial-number", "05", "001"});
+    EXPECT_EQ(silent.exitCode, 1);
+    EXPECT_NE(silent.err.find("pode ter sido gravado"), std::string::npos) << silent.err;
+    sim().SetFault(vr52sim::Fault::None);
+    auto list = lines(cli({"production-log"}).out);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_NE(list[1].find("| resultado desconhecido | não | "), std::string::npos) << list[1];
+    EXPECT_EQ(lines(cli({"next-free", "05"}).out), std::vector<std::string>{"002"});
+
+    const std::size_t sent = sim().Requests().size();
+    const CliResult refused = cli({"serial-number", "05", "001"});
+    EXPECT_EQ(refused.exitCode, 64);
+    EXPECT_NE(refused.err.find("com resultado desconhecido"), std::string::npos) << refused.err;
+    EXPECT_EQ(sim().Requests().size(), sent);
+
+    const CliResult released = cli({"release-serial", serial, "--reason", "tag conferido: sem número"});
+    EXPECT_EQ(released.exitCode, 0) << released.err;
+    EXPECT_NE(released.out.find("liberada (estava resultado desconhecido, Estação 1"), std::string::npos)
+        << released.out;
+    EXPECT_EQ(cli({"release-serial", serial, "--reason", "de novo"}).exitCode, 64) << "nothing left to release";
+    ASSERT_EQ(cli({"serial-number", "05", "001"}).exitCode, 0);
+    const CliResult again = cli({"release-serial", serial, "--reason", "engano"});
+    EXPECT_EQ(again.exitCode, 64);
+    EXPECT_NE(again.err.find("está gravado"), std::string::npos) << again.err;
+
+    list = lines(cli({"production-log"}).out);
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_NE(list[1].find("| reserva liberada | não | "), std::string::npos) << list[1];
+    EXPECT_NE(list[1].find("(Estação 1) em "), std::string::npos) << list[1];
+    EXPECT_TRUE(list[1].ends_with(" UTC: tag conferido: sem número")) << list[1];
+    EXPECT_NE(list[2].find("| gravado | não | "), std::string::npos) << list[2];
+}
+
+// A reservation released by a person while this station was still writing
+// its tag (a slow reader, a station stopped and started again): both tags
+// may hold the number, and the tool says so and fails.
+TEST_F(CliRecord, AReservationReleasedWhileTheTagIsWrittenEndsInAConflict)
+{
+    sim().SetPaced(true, 300); // the tag's answers take most of a second
+    CliProcess writing(command({"serial-number", "05", "001"}));
+    ASSERT_TRUE(sim().WaitForRequests(1, std::chrono::seconds(10)));
+    vr52lq::record::RecordSettings other = vr52lq::record::RecordSettingsFromEnvironment();
+    other.station = "Estação 2";
+    vr52lq::record::ProductionRecord elsewhere(other);
+    const auto released = elsewhere.ReleaseReservation({std::stoi(serialOf("001")), std::nullopt, "parada"});
+    ASSERT_EQ(released.kind, vr52lq::record::ReleaseResult::Kind::Released);
+    EXPECT_EQ(writing.Finish(std::chrono::seconds(30)), 1);
+    EXPECT_NE(writing.err.find("Conflito no registro de produção"), std::string::npos) << writing.err;
+    EXPECT_NE(writing.err.find("(Estação 1)"), std::string::npos) << writing.err;
+    EXPECT_NE(writing.out.find("TAG lido!!"), std::string::npos) << writing.out;
+    sim().SetPaced(false);
+    EXPECT_EQ(cli({"serial-number", "05", "001"}).exitCode, 64) << "the tag holds the number";
+}
+
+// A record emptied by a full disk or a bad copy is not a new record: the
+// numbers it gave would all be given again.
+TEST_F(CliRecord, AnEmptiedRecordIsRefusedAndNothingIsSent)
+{
+    for (const char* running : {"001", "002", "003"})
+        ASSERT_EQ(cli({"serial-number", "05", running}).exitCode, 0);
+    ASSERT_EQ(lines(cli({"next-free", "05"}).out), std::vector<std::string>{"004"});
+    const std::size_t sent = sim().Requests().size();
+    const std::string path = folder_.path("registro.sqlite");
+    ASSERT_EQ(::truncate(path.c_str(), 0), 0);
+
+    const CliResult next = cli({"next-free", "05"});
+    EXPECT_EQ(next.exitCode, 1);
+    EXPECT_EQ(next.out, "");
+    EXPECT_NE(next.err.find("existe mas está vazio"), std::string::npos) << next.err;
+    const CliResult write = cli({"serial-number", "05", "001"});
+    EXPECT_EQ(write.exitCode, 1);
+    EXPECT_EQ(sim().Requests().size(), sent);
+    EXPECT_EQ(FileContents(path), "");
+}
+
+// A station allowed only to read the record (a file of another user, a
+// share mounted read-only) lists it, exports it and says the next free
+// number; a write is refused with the reason before anything is sent.
+TEST_F(CliRecord, AReadOnlyRecordCanBeReadButNotWritten)
+{
+    ASSERT_EQ(cli({"serial-number", "05", "001"}).exitCode, 0);
+    ASSERT_EQ(cli({"serial-number", "05", "002"}).exitCode, 0);
+    const std::size_t sent = sim().Requests().size();
+    std::vector<std::string> asReader;
+    if (::geteuid() == 0) {
+        // Permissions do not bind root: the tool runs as another user, who
+        // may use the port but not write the record.
+        ASSERT_EQ(::chmod(sim().DevicePath().c_str(), 0666), 0);
+        asReader = {"/usr/sbin/runuser", "-u", "nobody", "--"};
+    } else {
+        ASSERT_EQ(::chmod(folder_.path("registro.sqlite").c_str(), 0444), 0);
+        ASSERT_EQ(::chmod(folder_.path("").c_str(), 0555), 0);
+    }
+    auto run = [&](std::vector<std::string> args) {
+        std::vector<std::string> argv = asReader;
+        for (const auto& arg : command(std::move(args)))
+            argv.push_back(arg);
+        return RunCli(argv);
+    };
+    const CliResult log = run({"production-log", "--csv"});
+    EXPECT_EQ(log.exitCode, 0) << log.err;
+    EXPECT_EQ(lines(log.out).size(), 3u);
+    const CliResult next = run({"next-free", "05"});
+    EXPECT_EQ(next.exitCode, 0) << next.err;
+    EXPECT_EQ(next.out, "003\n");
+    for (const auto& write : std::vector<std::vector<std::string>>{
+             {"serial-number", "05", "003"}, {"release-serial", serialOf("001"), "--reason", "teste"}}) {
+        const CliResult refused = run(write);
+        EXPECT_EQ(refused.exitCode, 1) << write[0];
+        EXPECT_NE(refused.err.find("só pode ser lido nesta estação"), std::string::npos) << refused.err;
+    }
+    EXPECT_EQ(sim().Requests().size(), sent);
+    ::chmod(folder_.path("").c_str(), 0755);
 }
 
 } // namespace

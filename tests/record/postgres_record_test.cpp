@@ -5,12 +5,14 @@
 #include <memory>
 #include <string>
 
+#include "cli_process.h"
 #include "postgres_server.h"
 #include "production_record.h"
 #include "record_database.h"
 #include "record_error.h"
 #include "record_fixture.h"
 #include "record_race.h"
+#include "record_scenarios.h"
 #include "silent_server.h"
 
 using namespace vr52lq;
@@ -61,11 +63,11 @@ TEST_F(PostgresRecord, TwoStationsNeverWriteTheSameSerialNumber)
     ProductionRecord record(settings("Linha 3"));
     const auto entries = record.Latest({});
     EXPECT_EQ(entries.size(), 200u);
-    const auto db = OpenPostgresDatabase(server_->Url(), std::chrono::seconds(10));
+    const auto db = OpenPostgresDatabase({server_->Url()});
     EXPECT_EQ(db->Query("SELECT COUNT(DISTINCT serial), COUNT(*) FROM production_record WHERE state = $1",
                         {"written"}),
               (std::vector<Row>{{"200", "200"}}));
-    EXPECT_EQ(db->Query("SELECT version FROM schema_version"), (std::vector<Row>{{"1"}}));
+    EXPECT_EQ(db->Query("SELECT version FROM schema_version"), (std::vector<Row>{{"2"}}));
 }
 
 TEST_F(PostgresRecord, KeepsOutcomesRepeatsAndTakeoversLikeTheLocalFile)
@@ -88,20 +90,99 @@ TEST_F(PostgresRecord, KeepsOutcomesRepeatsAndTakeoversLikeTheLocalFile)
     line1.Finish(failed.id, MadeUpReport(SerialWriteOutcome::WriteRefused, "", ""));
     EXPECT_EQ(line2.NextFreeNumber("05", 2026), "002");
 
-    RecordSettings impatient = settings("Linha 2");
-    impatient.staleAfter = std::chrono::seconds(0);
     const Reservation held = line1.Reserve(RequestFor(526003, "05", "003"), false);
-    const Reservation taken = ProductionRecord(impatient).Reserve(RequestFor(526003, "05", "003"), false);
+    line1.StartWrite(held.id);
+    EXPECT_EQ(line2.Reserve(RequestFor(526003, "05", "003"), false).kind, Kind::Busy);
+    EXPECT_EQ(line2.ReleaseReservation({526003, std::nullopt, "estação 1 desligada; tag sem número"}).kind,
+              ReleaseResult::Kind::Released);
+    const Reservation taken = line2.Reserve(RequestFor(526003, "05", "003"), false);
     ASSERT_EQ(taken.kind, Kind::Reserved);
-    EXPECT_EQ(taken.holder->id, held.id);
 
     const auto entries = line1.Latest({});
     ASSERT_EQ(entries.size(), 5u);
     EXPECT_EQ(entries[1].readBack, "Gravação inválida"); // accents kept through the server
     EXPECT_TRUE(entries[1].repeat);
     EXPECT_EQ(entries[1].state, RecordState::Failed);
-    EXPECT_EQ(entries[3].state, RecordState::Abandoned);
+    EXPECT_EQ(entries[3].state, RecordState::Released);
+    EXPECT_EQ(entries[3].releaseReason, "estação 1 desligada; tag sem número");
+    EXPECT_EQ(entries[3].releasedTime.size(), 19u); // by the server's clock
     EXPECT_EQ(line1.Latest({"", 526001, std::nullopt}).size(), 2u);
+}
+
+// Every station's clock may be off; the server's decides for all, and the
+// record keeps both.
+TEST_F(PostgresRecord, StationsWithClocksThreeHoursApartNeverShareANumber)
+{
+    const RecordEntry behind = record_scenarios::clockSkew(526002);
+    EXPECT_NEAR(record_scenarios::clockGap(behind), 3 * 3600, 120) << behind.utcTime << " / " << behind.serverTime;
+}
+
+TEST_F(PostgresRecord, AStationStoppedWhileWritingKeepsItsNumberUntilAPersonReleasesIt)
+{
+    record_scenarios::stoppedThenReleased(526003, true);
+    record_scenarios::stoppedThenReleased(526004, false);
+}
+
+TEST_F(PostgresRecord, AStationKilledWhileWritingLeavesItsNumberUnknown)
+{
+    record_scenarios::killedWhileWriting(526005);
+}
+
+// The server restarts, or the connection is cut, between a verified write
+// and its outcome: the record connects again and keeps it.
+TEST_F(PostgresRecord, AConnectionCutBeforeTheOutcomeIsKeptIsMadeAgain)
+{
+    ProductionRecord line1(settings("Linha 1"));
+    const Reservation reservation = line1.Reserve(RequestFor(526006), false);
+    line1.StartWrite(reservation.id);
+    const auto admin = OpenPostgresDatabase({server_->Url()});
+    EXPECT_EQ(admin->Query("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE application_name = $1",
+                           {"vr52lq Linha 1"}),
+              (std::vector<Row>{{"t"}}));
+    const FinishedWrite finished = line1.Finish(reservation.id, MadeUpReport(SerialWriteOutcome::Verified, "W", "W"));
+    EXPECT_EQ(finished.state, RecordState::Written);
+    EXPECT_EQ(line1.Latest({}).back().state, RecordState::Written);
+}
+
+// A session that holds the table in an open transaction (a station stopped
+// in the middle of one, a person at a console) is waited for only up to the
+// limit, and said plainly; unless the connection string says otherwise the
+// limit is 15 s for locks and for statements.
+TEST_F(PostgresRecord, ALockHeldElsewhereIsGivenUpWithinTheLimit)
+{
+    ProductionRecord(settings("Linha 1")); // the tables
+    const auto holder = OpenPostgresDatabase({server_->Url()});
+    EXPECT_EQ(holder->Query("SELECT current_setting('lock_timeout'), current_setting('statement_timeout')"),
+              (std::vector<Row>{{"15s", "15s"}}));
+    holder->Begin();
+    holder->Query("LOCK TABLE production_record IN EXCLUSIVE MODE");
+
+    RecordSettings impatient = settings("Linha 2");
+    impatient.url += " options='-c lock_timeout=1s'";
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        ProductionRecord record(impatient);
+        record.Reserve(RequestFor(526007), false);
+        ADD_FAILURE() << "reserved under another session's lock";
+    } catch (const RecordError& e) {
+        EXPECT_NE(std::string(e.what()).find("outra estação mantém o registro bloqueado há mais de 1s"),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    holder->Rollback();
+    EXPECT_TRUE(ProductionRecord(settings("Linha 1")).Latest({}).empty());
+}
+
+// The server's notices ("relation already exists") are no news to whoever
+// reads the tool's stderr.
+TEST_F(PostgresRecord, TheToolSaysNothingOnStderrWhenAllIsWell)
+{
+    for (int run = 0; run < 2; ++run) {
+        const CliResult result = RunCli({VR52LQ_CLI_PATH, "next-free", "05"});
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.err, "") << "run " << run;
+    }
 }
 
 TEST_F(PostgresRecord, AServerThatCannotBeReachedIsSaidPlainly)
@@ -143,7 +224,7 @@ TEST(PostgresConnectTimeout, AServerThatNeverAnswersIsGivenUpInTime)
         const auto start = std::chrono::steady_clock::now();
         std::string error;
         try {
-            OpenPostgresDatabase(silent.PostgresUrl(c.inUrl), c.inSettings);
+            OpenPostgresDatabase({silent.PostgresUrl(c.inUrl), c.inSettings});
         } catch (const RecordError& e) {
             error = e.what();
         }

@@ -58,6 +58,16 @@ TEST_F(RecordedWrite, EveryOutcomeOfGravarIsKeptAndOnlySuccessHoldsTheNumber)
              sim.setActiveTag(tag);
          },
          RecordState::Failed, "Tag gravado!! Gravação inválida!!", "00.08.06.B1", "01.02.03.04"},
+        // Its answer says it wrote another ID, and it reads that one back:
+        // not the number asked for, which stays free.
+        {"grava outro",
+         [](vr52sim::SimulatedReader& sim) {
+             vr52sim::ActiveTagState tag;
+             tag.storeOtherId = std::array<uint8_t, 4>{1, 2, 3, 4};
+             tag.answerStoredId = true;
+             sim.setActiveTag(tag);
+         },
+         RecordState::Failed, "Tag gravado!! Gravação inválida!!", "01.02.03.04", "01.02.03.04"},
         {"ERRO",
          [](vr52sim::SimulatedReader& sim) {
              vr52sim::ActiveTagState tag;
@@ -65,8 +75,9 @@ TEST_F(RecordedWrite, EveryOutcomeOfGravarIsKeptAndOnlySuccessHoldsTheNumber)
              sim.setActiveTag(tag);
          },
          RecordState::Failed, "Erro na comunicação com o tag!!", "", ""},
+        // The request may have reached the tag and only its answer been lost.
         {"sem resposta", [](vr52sim::SimulatedReader& sim) { sim.SetFault(vr52sim::Fault::Silence); },
-         RecordState::Failed, "Erro de comunicação!!", "", ""},
+         RecordState::Unknown, "Erro de comunicação!!", "", ""},
     };
     const int32_t serial = 526001;
     for (const TagCase& c : cases) {
@@ -77,8 +88,9 @@ TEST_F(RecordedWrite, EveryOutcomeOfGravarIsKeptAndOnlySuccessHoldsTheNumber)
         ProductionRecord record(RecordSettingsFromEnvironment());
         const Reservation reservation = record.Reserve(RequestFor(serial), true);
         ASSERT_EQ(reservation.kind, Kind::Reserved);
+        record.StartWrite(reservation.id);
         ASSERT_TRUE(OpenCom1());
-        record.Finish(reservation.id, WriteAndVerifySerialNumber(serial));
+        EXPECT_EQ(record.Finish(reservation.id, WriteAndVerifySerialNumber(serial)).state, c.state);
         ClosePortIfOpen();
         const RecordEntry entry = record.Latest({}).back();
         EXPECT_EQ(entry.state, c.state);
@@ -95,7 +107,7 @@ TEST_F(RecordedWrite, EveryOutcomeOfGravarIsKeptAndOnlySuccessHoldsTheNumber)
     // the failures were not repeats but the first one was.
     ProductionRecord record(RecordSettingsFromEnvironment());
     const auto entries = record.Latest({});
-    ASSERT_EQ(entries.size(), 4u);
+    ASSERT_EQ(entries.size(), 5u);
     EXPECT_FALSE(entries[0].repeat);
     for (std::size_t i = 1; i < entries.size(); ++i)
         EXPECT_TRUE(entries[i].repeat) << i;
@@ -112,7 +124,7 @@ TEST_F(Record, AFailedOrReleasedWriteFreesTheNumberAndAnUnverifiedOneKeepsIt)
         RecordState state;
         bool keepsNumber;
     } cases[] = {
-        {SerialWriteOutcome::WriteFailed, RecordState::Failed, false},
+        {SerialWriteOutcome::WriteFailed, RecordState::Unknown, true},
         {SerialWriteOutcome::WriteRefused, RecordState::Failed, false},
         {SerialWriteOutcome::Mismatch, RecordState::Failed, false},
         {SerialWriteOutcome::ReadBackFailed, RecordState::Unverified, true},
@@ -133,9 +145,9 @@ TEST_F(Record, AFailedOrReleasedWriteFreesTheNumberAndAnUnverifiedOneKeepsIt)
     }
     const auto entries = record.Latest({});
     EXPECT_EQ(entries.back().outcome, "linha"); // the made-up report's lines, summary left out
-    EXPECT_EQ(entries[1].outcome, "Erro ao abrir a porta serial!!");
-    EXPECT_EQ(entries[1].state, RecordState::Failed);
-    EXPECT_EQ(record.Reserve(RequestFor(101), false).kind, Kind::Reserved); // released: free again
+    EXPECT_EQ(entries[2].outcome, "Erro ao abrir a porta serial!!");
+    EXPECT_EQ(entries[2].state, RecordState::Failed);
+    EXPECT_EQ(record.Reserve(RequestFor(102), false).kind, Kind::Reserved); // released: free again
 }
 
 TEST_F(Record, ARepeatIsRefusedThenAllowedAndMarked)
@@ -163,24 +175,58 @@ TEST_F(Record, ARepeatIsRefusedThenAllowedAndMarked)
     EXPECT_EQ(second.EarlierSuccess(526001)->station, "Linha 1");
 }
 
-TEST_F(Record, AReservationInUseIsNeverHandedOutUntilItIsStale)
+// However old it is, only a person gives a reservation back, and the
+// record keeps who did it and why.
+TEST_F(Record, AReservationInUseIsHandedOutOnlyWhenAPersonReleasesIt)
 {
     ProductionRecord writing(settings("Linha 1"));
     const Reservation held = writing.Reserve(RequestFor(7), false);
     ASSERT_EQ(held.kind, Kind::Reserved);
+    writing.StartWrite(held.id);
 
     ProductionRecord other(settings("Linha 2"));
     const Reservation busy = other.Reserve(RequestFor(7), true); // not even as a repeat
     ASSERT_EQ(busy.kind, Kind::Busy);
     EXPECT_EQ(busy.holder->id, held.id);
+    EXPECT_EQ(busy.holder->state, RecordState::Writing);
 
-    RecordSettings impatient = settings("Linha 2");
-    impatient.staleAfter = std::chrono::seconds(0);
-    ProductionRecord later(impatient);
-    const Reservation taken = later.Reserve(RequestFor(7), false);
+    for (const char* blank : {"", "  "})
+        EXPECT_THROW(other.ReleaseReservation({7, std::nullopt, blank}), RecordError) << "a reason is required";
+    const ReleaseResult released = other.ReleaseReservation({7, std::nullopt, "tag conferido: sem número"});
+    ASSERT_EQ(released.kind, ReleaseResult::Kind::Released);
+    EXPECT_EQ(released.entry->id, held.id);
+    const Reservation taken = other.Reserve(RequestFor(7), false);
     ASSERT_EQ(taken.kind, Kind::Reserved);
-    EXPECT_EQ(taken.holder->id, held.id);
-    EXPECT_EQ(later.Latest({}).front().state, RecordState::Abandoned);
+    EXPECT_FALSE(taken.holder);
+
+    const RecordEntry kept = other.Latest({}).front();
+    EXPECT_EQ(kept.state, RecordState::Released);
+    EXPECT_NE(kept.releasedBy.find("(Linha 2)"), std::string::npos) << kept.releasedBy;
+    EXPECT_EQ(kept.releaseReason, "tag conferido: sem número");
+    EXPECT_EQ(kept.releasedTime.size(), 19u) << kept.releasedTime;
+    EXPECT_NE(RecordFields(kept).back().find("tag conferido: sem número"), std::string::npos);
+}
+
+TEST_F(Record, OnlyANumberNobodyKnowsToBeInATagCanBeReleased)
+{
+    ProductionRecord record(settings());
+    const Reservation written = record.Reserve(RequestFor(11), false);
+    record.StartWrite(written.id);
+    record.Finish(written.id, MadeUpReport(SerialWriteOutcome::Verified, "W", "W"));
+    const Reservation unknown = record.Reserve(RequestFor(12), false);
+    record.StartWrite(unknown.id);
+    record.Finish(unknown.id, MadeUpReport(SerialWriteOutcome::WriteFailed, "", ""));
+
+    const ReleaseRequest ofWritten{11, std::nullopt, "engano"};
+    const ReleaseResult refused = record.ReleaseReservation(ofWritten);
+    EXPECT_EQ(refused.kind, ReleaseResult::Kind::NotReleasable);
+    EXPECT_NE(ReleaseRefusalText(ofWritten, refused).find("está gravado"), std::string::npos);
+    EXPECT_EQ(record.ReleaseReservation({13, std::nullopt, "nada"}).kind, ReleaseResult::Kind::NothingHeld);
+    EXPECT_EQ(record.ReleaseReservation({12, written.id, "a linha errada"}).kind, ReleaseResult::Kind::NothingHeld);
+
+    EXPECT_EQ(record.Reserve(RequestFor(12), false).kind, Kind::AlreadyWritten);
+    EXPECT_EQ(record.ReleaseReservation({12, unknown.id, "tag conferido"}).kind, ReleaseResult::Kind::Released);
+    EXPECT_EQ(record.Reserve(RequestFor(12), false).kind, Kind::Reserved);
 }
 
 TEST_F(Record, AProcessKilledAfterReservingLeavesAReservationThisStationTakesOver)
@@ -195,7 +241,7 @@ TEST_F(Record, AProcessKilledAfterReservingLeavesAReservationThisStationTakesOve
     EXPECT_EQ(worker.Finish(), -1); // died of the signal, nothing cleaned up
     ProductionRecord otherStation(settings("Linha 2"));
     const Reservation busy = otherStation.Reserve(RequestFor(7), false);
-    ASSERT_EQ(busy.kind, Kind::Busy); // cannot see that process: waits for staleAfter
+    ASSERT_EQ(busy.kind, Kind::Busy); // cannot know that process: a person must release it
     EXPECT_EQ(busy.holder->state, RecordState::Reserved);
     EXPECT_EQ(busy.holder->station, "Linha 1");
 
@@ -273,6 +319,7 @@ TEST_F(Record, LocalTimeCarriesTheStationsOffset)
         const Reservation reservation = record.Reserve(RequestFor(++serial), false);
         record.Finish(reservation.id, MadeUpReport(SerialWriteOutcome::Verified, "W", "W"));
         const RecordEntry entry = record.Latest({}).back();
+        EXPECT_EQ(entry.serverTime.size(), 19u) << entry.serverTime; // the record's own clock, in UTC
         ASSERT_EQ(entry.localTime.size(), 25u) << entry.localTime;
         EXPECT_EQ(entry.localTime.substr(20), z.offset) << z.zone;
         // The two clocks of one moment differ by the offset.
@@ -299,7 +346,7 @@ TEST_F(Record, NextFreeNumberFollowsTheHighestTakenInTheWeek)
     };
     write("05", "001", SerialWriteOutcome::Verified);
     write("05", "004", SerialWriteOutcome::Verified);
-    write("05", "005", SerialWriteOutcome::WriteFailed); // free again
+    write("05", "005", SerialWriteOutcome::WriteRefused); // free again
     write("06", "010", SerialWriteOutcome::Verified);    // another week
     EXPECT_EQ(record.NextFreeNumber("05", 2026), "005");
     EXPECT_EQ(record.NextFreeNumber("06", 2026), "011");
@@ -334,11 +381,11 @@ TEST_F(Record, TheFileIsInWalModeKeepsItsRecordsAndRefusesANewerSchema)
         const Reservation reservation = record.Reserve(RequestFor(1), false);
         record.Finish(reservation.id, MadeUpReport(SerialWriteOutcome::Verified, "W", "W"));
     }
-    const auto db = OpenSqliteDatabase(path());
+    const auto db = OpenSqliteDatabase({path()});
     EXPECT_EQ(db->Query("PRAGMA journal_mode").at(0).at(0), "wal");
     EXPECT_EQ(ProductionRecord(settings()).Latest({}).size(), 1u);
 
-    db->Query("INSERT INTO schema_version (version) VALUES ($1)", {"2"});
+    db->Query("INSERT INTO schema_version (version) VALUES ($1)", {"3"});
     try {
         ProductionRecord newer(settings());
         FAIL() << "a record of a newer program was opened";

@@ -24,6 +24,7 @@ RecordEntry entryWith(const std::string& station, const std::string& outcome)
     entry.readBack = "01.02.03.04";
     entry.outcome = outcome;
     entry.state = RecordState::Failed;
+    entry.serverTime = "2026-12-16 12:12:41";
     return entry;
 }
 
@@ -39,19 +40,34 @@ TEST(RecordCsv, TextsKeepTheirAccentsAsWindows1252AndStayTextInASpreadsheet)
     } cases[] = {
         {"Estação Três", "Tag gravado!! Gravação inválida!!",
          "Esta\xE7\xE3o Tr\xEAs;05;2026;-005;-526005;00.08.06.B1;01.02.03.04;"
-         "Tag gravado!! Grava\xE7\xE3o inv\xE1lida!!;falhou;n\xE3o"},
-        {"=SOMA(A1)", "a;b", "'=SOMA(A1);05;2026;-005;-526005;00.08.06.B1;01.02.03.04;\"a;b\";falhou;n\xE3o"},
-        {"linha \"1\"", "@x", "\"linha \"\"1\"\"\";05;2026;-005;-526005;00.08.06.B1;01.02.03.04;'@x;falhou;n\xE3o"},
-        {"Łódź €", "ok", "?\xF3" "d? \x80;05;2026;-005;-526005;00.08.06.B1;01.02.03.04;ok;falhou;n\xE3o"},
+         "Tag gravado!! Grava\xE7\xE3o inv\xE1lida!!;falhou;n\xE3o;2026-12-16 12:12:41;"},
+        {"=SOMA(A1)", "a;b", "'=SOMA(A1);05;2026;-005;-526005;00.08.06.B1;01.02.03.04;\"a;b\";falhou;n\xE3o;2026-12-16 12:12:41;"},
+        {"linha \"1\"", "@x", "\"linha \"\"1\"\"\";05;2026;-005;-526005;00.08.06.B1;01.02.03.04;'@x;falhou;n\xE3o;2026-12-16 12:12:41;"},
+        {"Łódź €", "ok", "?\xF3" "d? \x80;05;2026;-005;-526005;00.08.06.B1;01.02.03.04;ok;falhou;n\xE3o;2026-12-16 12:12:41;"},
     };
     for (const auto& c : cases) {
         const auto lines = RecordCsvLines({entryWith(c.station, c.outcome)});
         ASSERT_EQ(lines.size(), 2u);
         EXPECT_EQ(lines[0], "Data e hora;Data e hora (UTC);Esta\xE7\xE3o;Semana;Ano;N\xFAmero;N\xFAmero de s\xE9rie;"
-                            "ID gravado;ID lido;Resultado;Situa\xE7\xE3o;Repeti\xE7\xE3o");
+                            "ID gravado;ID lido;Resultado;Situa\xE7\xE3o;Repeti\xE7\xE3o;"
+                            "Data e hora no servidor (UTC);Libera\xE7\xE3o");
         EXPECT_TRUE(lines[1].starts_with("2026-12-16 09:12:40 -0300;2026-12-16 12:12:40;")) << lines[1];
         EXPECT_EQ(fieldsFromStation(lines[1]), c.expected) << c.station;
     }
+}
+
+TEST(RecordCsv, AReleaseSaysWhoWhenAndWhyAndAConflictIsMarked)
+{
+    RecordEntry entry = entryWith("Linha 1", "Tag gravado!! TAG lido!!");
+    entry.state = RecordState::Written;
+    entry.conflict = true;
+    entry.releasedBy = "ana (Linha 2)";
+    entry.releasedTime = "2026-12-16 12:20:00";
+    entry.releaseReason = "estação parada";
+    const auto lines = RecordCsvLines({entry});
+    EXPECT_TRUE(lines[1].ends_with(";conflito: gravado;n\xE3o;2026-12-16 12:12:41;"
+                                   "por ana (Linha 2) em 2026-12-16 12:20:00 UTC: esta\xE7\xE3o parada"))
+        << lines[1];
 }
 
 TEST(RecordCsv, ExportWritesTheWholeFileWithCrLf)

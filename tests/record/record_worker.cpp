@@ -4,7 +4,12 @@
 //     lets go at once), then tries to write serial numbers FIRST..FIRST+COUNT-1
 //     and prints "ganhou N" for each one it got;
 //   record_worker hold STATION SERIAL
-//     reserves SERIAL, prints "reservado", and waits to be killed.
+//     reserves SERIAL, prints "reservado", and waits to be killed;
+//   record_worker write STATION SERIAL GO_FD
+//     reserves SERIAL and starts its write, prints "gravando", waits until
+//     GO_FD reaches its end (a station stopped between the write and its
+//     outcome), then keeps the write as verified and prints "gravado", or the
+//     conflict the record found ("conflito: ...", exit 1).
 // The record comes from the environment, as the tool's does.
 #include <unistd.h>
 
@@ -49,6 +54,7 @@ int race(ProductionRecord& record, int32_t first, int32_t count, int goFd)
         const Reservation reservation = record.Reserve(request(serial), false);
         if (reservation.kind != Reservation::Kind::Reserved)
             continue;
+        record.StartWrite(reservation.id);
         record.Finish(reservation.id, verified(serial));
         say("ganhou " + std::to_string(serial));
     }
@@ -63,13 +69,31 @@ int hold(ProductionRecord& record, int32_t serial)
     for (;;)
         ::pause();
 }
+
+int write(ProductionRecord& record, int32_t serial, int goFd)
+{
+    const Reservation reservation = record.Reserve(request(serial), false);
+    if (reservation.kind != Reservation::Kind::Reserved)
+        return 1;
+    record.StartWrite(reservation.id);
+    say("gravando");
+    waitForGo(goFd);
+    const FinishedWrite finished = record.Finish(reservation.id, verified(serial));
+    if (finished.conflict) {
+        say("conflito: " + *finished.conflict);
+        return 1;
+    }
+    say("gravado");
+    return 0;
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
     const std::string mode = argc > 1 ? argv[1] : "";
-    if (!((mode == "race" && argc == 6) || (mode == "hold" && argc == 4))) {
-        std::fprintf(stderr, "uso: record_worker race ESTAÇÃO PRIMEIRO QUANTOS FD | hold ESTAÇÃO SÉRIE\n");
+    if (!((mode == "race" && argc == 6) || (mode == "hold" && argc == 4) || (mode == "write" && argc == 5))) {
+        std::fprintf(stderr, "uso: record_worker race ESTAÇÃO PRIMEIRO QUANTOS FD | hold ESTAÇÃO SÉRIE | "
+                             "write ESTAÇÃO SÉRIE FD\n");
         return 64;
     }
     try {
@@ -78,6 +102,8 @@ int main(int argc, char** argv)
         ProductionRecord record(settings);
         if (mode == "race")
             return race(record, std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
+        if (mode == "write")
+            return write(record, std::atoi(argv[3]), std::atoi(argv[4]));
         return hold(record, std::atoi(argv[3]));
     } catch (const RecordError& e) {
         std::fprintf(stderr, "%s\n", e.what());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 #include "record_fixture.h"
@@ -15,7 +16,9 @@ protected:
     RecordState lastState(ProductionRecord& productionRecord) { return productionRecord.Latest({}).back().state; }
 };
 
-TEST_F(WriteWithRecordFlow, AWriteThatEndsInAnExceptionFreesItsNumber)
+// The exception may have come after the request reached the tag: the number
+// stays taken, as unknown, until a person releases it.
+TEST_F(WriteWithRecordFlow, AWriteThatEndsInAnExceptionKeepsItsNumberAsUnknown)
 {
     ProductionRecord productionRecord(settings());
     const RecordedWriteSteps throwing{.allowRepeat = [](const RecordEntry&) { return false; },
@@ -25,9 +28,39 @@ TEST_F(WriteWithRecordFlow, AWriteThatEndsInAnExceptionFreesItsNumber)
     EXPECT_THROW(WriteWithRecord(productionRecord, RequestFor(526001), throwing), std::runtime_error);
     const auto kept = productionRecord.Latest({});
     ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(kept[0].state, RecordState::Failed);
+    EXPECT_EQ(kept[0].state, RecordState::Unknown);
     EXPECT_EQ(kept[0].outcome, "Gravação interrompida: a linha caiu");
-    EXPECT_EQ(productionRecord.Reserve(RequestFor(526001), false).kind, Reservation::Kind::Reserved);
+    EXPECT_EQ(productionRecord.Reserve(RequestFor(526001), false).kind, Reservation::Kind::AlreadyWritten);
+}
+
+// Every call to the record goes through the caller's runner (the window runs
+// them aside), and the write itself does not.
+TEST_F(WriteWithRecordFlow, EveryRecordCallGoesThroughTheRunner)
+{
+    ProductionRecord productionRecord(settings());
+    int calls = 0;
+    bool writeInsideACall = false;
+    bool inCall = false;
+    const RecordedWriteSteps steps{
+        .allowRepeat = [](const RecordEntry&) { return true; },
+        .write = [&](const Reservation&) -> std::optional<SerialWriteReport> {
+            writeInsideACall = inCall;
+            return MadeUpReport(SerialWriteOutcome::Verified, "W", "W");
+        },
+        .recordCall =
+            [&](const std::function<void()>& call) {
+                ++calls;
+                inCall = true;
+                call();
+                inCall = false;
+            }};
+    const RecordedWrite first = WriteWithRecord(productionRecord, RequestFor(526001), steps);
+    EXPECT_EQ(first.finished->state, RecordState::Written);
+    EXPECT_EQ(calls, 3); // reserve, start, finish
+    const RecordedWrite repeat = WriteWithRecord(productionRecord, RequestFor(526001), steps);
+    EXPECT_TRUE(repeat.reservation.repeat);
+    EXPECT_EQ(calls, 3 + 4); // reserve, reserve as a repeat, start, finish
+    EXPECT_FALSE(writeInsideACall);
 }
 
 TEST_F(WriteWithRecordFlow, NothingSentFreesTheNumberWithItsReasonAndARefusedRepeatSendsNothing)

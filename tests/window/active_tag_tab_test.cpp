@@ -351,7 +351,7 @@ void ActiveTagTabTest::testKeepsRunningWhenLogCannotBeWritten()
 
     QStringList told;
     for (const QString& line : newLines())
-        if (line.endsWith(U(vr52lq::msg::kTagTestLogInMemory)))
+        if (line.endsWith(U(vr52lq::msg::kPageWriteTestLogInMemory)))
             told << line;
     QCOMPARE(told.size(), 1);
     QVERIFY2(told[0].contains(path), qPrintable(told[0]));

@@ -6,11 +6,11 @@
 
 #include <memory>
 
+#include "form/tform1.h"
 #include "link/port_names.h"
 #include "link/serial_link.h"
 #include "sim_fixture.h"
 #include "simulated_reader.h"
-#include "tform1.h"
 #include "ui_hooks.h"
 
 // The real window, shown offscreen, with COM1 on a simulated reader and every

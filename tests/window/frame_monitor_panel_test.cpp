@@ -15,6 +15,7 @@
 #include "form_fixture.h"
 #include "link/trace.h"
 #include "monitor/frame_monitor_panel.h"
+#include "monitor/monitor_place.h"
 #include "monitor/frame_table_model.h"
 #include "text/messages.h"
 
@@ -38,6 +39,12 @@ class FrameMonitorPanelTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The monitor's remembered place goes to a settings folder of the test's own.
+    void initTestCase()
+    {
+        QVERIFY(config_.isValid());
+        qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
+    }
     void init()
     {
         f_.setUp();
@@ -47,13 +54,13 @@ private slots:
     void cleanup() { f_.tearDown(); }
 
     void f12ShowsAndHidesIt();
+    void opensWhereItWasLeft();
     void beepShowsRequestAndReplyDecoded();
     void failedReadIsMarked();
     void captureIsCutByTheChosenProtocol();
     void keepsTheLastLinesWhileStayingResponsive();
     void listUploadShowsItsRecords();
     void savesTheLogWholeAndClears();
-    void screenshotOfASession();
 
 private:
     TForm1& form() { return *f_.form; }
@@ -65,6 +72,7 @@ private:
     void uploadList(const QString& folder);
     void click(const char* button) { form().findChild<QPushButton*>(button)->click(); }
     FormFixture f_;
+    QTemporaryDir config_;
 };
 
 int FrameMonitorPanelTest::rowWhere(int column, const QString& text)
@@ -111,6 +119,28 @@ void FrameMonitorPanelTest::f12ShowsAndHidesIt()
     QVERIFY(panel().isVisible());
     panel().btOCULTA->click();
     QVERIFY(panel().isHidden());
+}
+
+// Moved and resized by the technician, it opens there again, in this run and
+// in the next.
+void FrameMonitorPanelTest::opensWhereItWasLeft()
+{
+    QFile::remove(console::WindowPlacesFile());
+    QTest::keyClick(&form(), Qt::Key_F12);
+    QVERIFY(panel().isVisible());
+    const QRect left(40, 260, 600, 220);
+    panel().setGeometry(left);
+    QTest::keyClick(&form(), Qt::Key_F12);
+    QVERIFY(panel().isHidden());
+    QTest::keyClick(&form(), Qt::Key_F12);
+    QCOMPARE(panel().geometry(), left);
+
+    const QRect later(10, 300, 700, 250);
+    panel().setGeometry(later);
+    f_.tearDown(); // the program ends with the monitor open
+    init();
+    QTest::keyClick(&form(), Qt::Key_F12);
+    QCOMPARE(panel().geometry(), later);
 }
 
 void FrameMonitorPanelTest::beepShowsRequestAndReplyDecoded()
@@ -272,33 +302,6 @@ void FrameMonitorPanelTest::savesTheLogWholeAndClears()
     panel().btLIMPA->click();
     QCOMPARE(model().rowCount(), 0);
     QVERIFY(panel().edBYTES->text().isEmpty());
-}
-
-// The README's picture: VR52LQ_SHOT_DIR=docs writes docs/monitor.png.
-void FrameMonitorPanelTest::screenshotOfASession()
-{
-    const QByteArray shots = qgetenv("VR52LQ_SHOT_DIR");
-    if (shots.isEmpty())
-        QSKIP("VR52LQ_SHOT_DIR names no folder");
-    QTest::keyClick(&form(), Qt::Key_F12);
-    click("Button2");
-    f_.sim->setTag("0012345678");
-    click("Button1");
-    f_.sim->InjectNext(Fault::BadChecksum);
-    click("Button1");
-    QTemporaryDir folder;
-    uploadList(folder.path());
-    form().rbPROT3->click();
-    form().btCAP->click();
-    f_.sim->StartMaster(2, "FF80000001", 50, 2);
-    QTRY_COMPARE_WITH_TIMEOUT(form().Memo2->toPlainText().count("TAG: FF80000001"), 2, 10000);
-    form().btCAP->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!vr52lq::PortOpen, 10000);
-    const int bad = rowWhere(Column::Checksum, U("soma F8 errada, deveria ser F7"));
-    QVERIFY(bad >= 0);
-    panel().tvFRAMES->setCurrentIndex(model().index(bad, Column::Command));
-    panel().tvFRAMES->scrollToTop();
-    QVERIFY(panel().grab().save(QDir(QString::fromLocal8Bit(shots)).filePath(QStringLiteral("monitor.png"))));
 }
 
 QTEST_MAIN(FrameMonitorPanelTest)

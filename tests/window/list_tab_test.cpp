@@ -18,12 +18,12 @@
 #include <string>
 #include <vector>
 
+#include "form/tform1.h"
 #include "link/port_names.h"
 #include "link/trace.h"
 #include "sim_fixture.h"
 #include "simulated_reader.h"
 #include "text/messages.h"
-#include "tform1.h"
 #include "ui_hooks.h"
 
 using Bytes = std::vector<uint8_t>;

@@ -1,6 +1,7 @@
 // The port bindings file is written by the core (for the command-line tool)
 // and by the window's QSettings: each must read what the other wrote.
 #include <QByteArray>
+#include <QDir>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -70,7 +71,8 @@ private slots:
     {
         const QSettings window(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("vr52lq"),
                                QStringLiteral("vr52lq"));
-        QCOMPARE(window.fileName().toStdString(), vr52lq::PortSettingsPath());
+        // Spelled alike: the core names it with the platform's separators.
+        QCOMPARE(QDir::toNativeSeparators(window.fileName()).toStdString(), vr52lq::PortSettingsPath());
     }
 
 private:

@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -19,7 +21,10 @@
 #include "form_fixture.h"
 
 #if VR52LQ_HAVE_RECORD
+#include "postgres_server.h"
 #include "production_record.h"
+#include "record_database.h"
+#include "record_error.h"
 #include "silent_server.h"
 
 namespace record = vr52lq::record;
@@ -64,6 +69,10 @@ private slots:
     void aRecordServerThatNeverAnswersKeepsTheWindowAlive();
     void aPortThatDoesNotOpenFreesTheNumber();
     void aNumberAnotherStationIsWritingIsRefused();
+    void aLockHeldElsewhereIsGivenUpWithTheWindowAlive();
+    void liberarReservaGivesTheNumberBackWithTheReason();
+    void aReservationReleasedWhileTheTagIsWrittenIsAConflict();
+    void theCsvDialogAddsItsSuffixBeforeAskingToReplace();
     void proximoLivreTakesTheNextFreeNumberOfTheWeek();
     void registroListsFiltersAndExportsWithAccents();
 #else
@@ -82,6 +91,13 @@ private:
     {
         fx_.form->Edit12->setText(number);
         fx_.form->Button31->click();
+    }
+    // Another station of the line, in this process.
+    static record::RecordSettings otherStation()
+    {
+        record::RecordSettings settings = record::RecordSettingsFromEnvironment();
+        settings.station = "linha2";
+        return settings;
     }
 #endif
 
@@ -134,7 +150,8 @@ void SerialNumberRecordTest::gravarKeepsEachOutcome_data()
                                        << QStringLiteral("00.07.FE.E1") << QStringLiteral("00.07.FE.E0") << U("Tag gravado!! Gravação inválida!!");
     QTest::newRow("ERRO") << TagBehaviour::AnswersErro << record::RecordState::Failed << QString() << QString()
                           << U("Erro na comunicação com o tag!!");
-    QTest::newRow("no reply") << TagBehaviour::NoReply << record::RecordState::Failed << QString() << QString()
+    // The request may have reached the tag: the number stays taken.
+    QTest::newRow("no reply") << TagBehaviour::NoReply << record::RecordState::Unknown << QString() << QString()
                               << U("Erro de comunicação!!");
 }
 
@@ -158,12 +175,15 @@ void SerialNumberRecordTest::gravarKeepsEachOutcome()
     QCOMPARE(Q(kept[0].week + " " + std::to_string(kept[0].year) + " " + kept[0].number), QStringLiteral("05 2024 001"));
     QCOMPARE(Q(kept[0].station), U(kStation));
     QVERIFY(!kept[0].repeat);
-    QVERIFY(fx_.messages.isEmpty());
+    const bool unknown = state == record::RecordState::Unknown;
+    QCOMPARE(fx_.messages.size(), unknown ? 1 : 0);
+    if (unknown)
+        QVERIFY2(fx_.messages[0].contains(U("524001 pode ter sido gravado")), qPrintable(fx_.messages[0]));
 
     // A number the tag does not hold is free for the next tag: no question.
     SetUpTag(*fx_.sim, TagBehaviour::WritesAndReadsBack);
     gravar(QStringLiteral("001"));
-    QCOMPARE(questions_.size(), state == record::RecordState::Written ? 1 : 0);
+    QCOMPARE(questions_.size(), state == record::RecordState::Written || unknown ? 1 : 0);
 }
 
 void SerialNumberRecordTest::aRepeatIsAskedAndRefused()
@@ -274,9 +294,7 @@ void SerialNumberRecordTest::aPortThatDoesNotOpenFreesTheNumber()
 
 void SerialNumberRecordTest::aNumberAnotherStationIsWritingIsRefused()
 {
-    record::RecordSettings otherStation = record::RecordSettingsFromEnvironment();
-    otherStation.station = "linha2";
-    record::ProductionRecord other(otherStation);
+    record::ProductionRecord other(otherStation());
     QCOMPARE(other.Reserve({"05", 2024, "001", 524001}, false).kind, record::Reservation::Kind::Reserved);
 
     gravar(QStringLiteral("001"));
@@ -335,11 +353,11 @@ void SerialNumberRecordTest::registroListsFiltersAndExportsWithAccents()
     filtra->click();
     QCOMPARE(grid->rowCount(), 1);
 
-    // The export takes what the filter lets through, ".csv" added.
-    const QString chosen = folder_->filePath(QStringLiteral("exportação"));
+    // The export takes what the filter lets through, into the file chosen.
+    const QString chosen = folder_->filePath(QStringLiteral("exportação.csv"));
     ui_hooks::saveCsvFileName = [chosen] { return chosen; };
     dialog->findChild<QPushButton*>(QStringLiteral("btCSV"))->click();
-    QFile csv(chosen + QStringLiteral(".csv"));
+    QFile csv(chosen);
     QVERIFY(csv.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = csv.readAll().split('\n');
     QCOMPARE(lines.size(), 3); // header, one record, the end of the last line
@@ -349,6 +367,178 @@ void SerialNumberRecordTest::registroListsFiltersAndExportsWithAccents()
     QVERIFY2(dialog->findChild<QLabel*>(QStringLiteral("lbTOTAL"))->text().contains(chosen),
              qPrintable(dialog->findChild<QLabel*>(QStringLiteral("lbTOTAL"))->text()));
     QVERIFY(fx_.messages.isEmpty() && fx_.errors.isEmpty());
+}
+
+// A station holding the record's table in an open transaction: "Gravar"
+// waits for it aside, the window answering, and gives up at the record's
+// lock limit (here 2 s, from the connection string) with a box that says
+// why. Nothing reaches the tag.
+void SerialNumberRecordTest::aLockHeldElsewhereIsGivenUpWithTheWindowAlive()
+{
+    using Clock = std::chrono::steady_clock;
+    const PostgresServer server;
+    if (!server.installed())
+        QSKIP("no PostgreSQL server programs on this machine");
+    QVERIFY2(server.unavailable().empty(), server.unavailable().c_str());
+    qputenv("VR52LQ_RECORD_URL", QByteArray::fromStdString(server.Url() + " options='-c lock_timeout=2s'"));
+    try {
+        record::ProductionRecord tables(record::RecordSettingsFromEnvironment());
+    } catch (const record::RecordError& e) {
+        QSKIP(e.what()); // a build without the PostgreSQL client
+    }
+    const auto holder = record::OpenPostgresDatabase({server.Url()});
+    holder->Begin();
+    holder->Query("LOCK TABLE production_record IN EXCLUSIVE MODE");
+
+    auto last = Clock::now();
+    long longestGapMs = 0;
+    QTimer beat;
+    beat.setInterval(10);
+    QObject::connect(&beat, &QTimer::timeout, [&] {
+        const auto now = Clock::now();
+        longestGapMs = std::max<long>(longestGapMs, std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count());
+        last = now;
+    });
+    bool gravarDisabled = false;
+    QTimer::singleShot(1000, [&] { gravarDisabled = !fx_.form->Button31->isEnabled(); });
+    const auto start = Clock::now();
+    last = start;
+    beat.start();
+    gravar(QStringLiteral("001"));
+    beat.stop();
+    longestGapMs = std::max<long>(longestGapMs, std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - last).count());
+    const auto waited = Clock::now() - start;
+    holder->Rollback();
+
+    QCOMPARE(fx_.messages.size(), 1);
+    QVERIFY2(fx_.messages[0].contains(U("outra estação mantém o registro bloqueado há mais de 2s")),
+             qPrintable(fx_.messages[0]));
+    QVERIFY2(fx_.messages[0].endsWith(QStringLiteral("Nada foi enviado ao tag.")), qPrintable(fx_.messages[0]));
+    QVERIFY(waited >= std::chrono::milliseconds(1500));
+    QVERIFY(waited < std::chrono::seconds(12));
+    qInfo("longest pause of the window's events while a lock was held elsewhere: %ld ms", longestGapMs);
+    QVERIFY(longestGapMs < 250);
+    QVERIFY(gravarDisabled);
+    QVERIFY(fx_.form->Button31->isEnabled());
+    QVERIFY(fx_.sim->ReceivedBytes().empty());
+    QVERIFY(records().empty());
+}
+
+// A station stopped in the middle of a write holds its number; a person who
+// checked the tag gives it back from the list, with the reason, and the
+// list says who did it.
+void SerialNumberRecordTest::liberarReservaGivesTheNumberBackWithTheReason()
+{
+    record::ProductionRecord other(otherStation());
+    const record::Reservation held = other.Reserve({"05", 2024, "001", 524001}, false);
+    other.StartWrite(held.id);
+    gravar(QStringLiteral("001"));
+    QCOMPARE(fx_.messages.size(), 1); // busy
+    gravar(QStringLiteral("002"));
+    fx_.messages.clear();
+
+    fx_.form->btREG->click();
+    QDialog* dialog = listDialog();
+    QVERIFY(dialog && dialog->isVisible());
+    auto* grid = dialog->findChild<QTableWidget*>(QStringLiteral("sgREG"));
+    auto* libera = dialog->findChild<QPushButton*>(QStringLiteral("btLIBERA"));
+    QCOMPARE(libera->text(), QStringLiteral("Liberar reserva"));
+    QCOMPARE(grid->rowCount(), 2);
+    QVERIFY(!libera->isEnabled());
+    grid->selectRow(0); // 524002, written: its tag holds it
+    QVERIFY(!libera->isEnabled());
+    grid->selectRow(1);
+    QCOMPARE(grid->item(1, 10)->text(), QStringLiteral("gravando"));
+    QVERIFY(libera->isEnabled());
+
+    QStringList asked;
+    std::optional<QString> answer; // cancelled first
+    ui_hooks::askText = [&](const QString& text) {
+        asked << text;
+        return answer;
+    };
+    libera->click();
+    QCOMPARE(grid->item(1, 10)->text(), QStringLiteral("gravando"));
+    answer = U("tag conferido: sem número");
+    grid->selectRow(1);
+    libera->click();
+    QCOMPARE(asked.size(), 2);
+    QVERIFY2(asked[1].contains(QStringLiteral("524001 (gravando, linha2 desde")), qPrintable(asked[1]));
+    QCOMPARE(grid->item(1, 10)->text(), QStringLiteral("reserva liberada"));
+    const QString release = grid->item(1, 13)->text();
+    QVERIFY2(release.contains(U("(Estação São João) em ")), qPrintable(release));
+    QVERIFY2(release.endsWith(U("UTC: tag conferido: sem número")), qPrintable(release));
+    QVERIFY(fx_.messages.isEmpty());
+
+    gravar(QStringLiteral("001"));
+    QVERIFY(questions_.isEmpty());
+    QCOMPARE(records().back().state, record::RecordState::Written);
+}
+
+// The reservation is released (by a person at another station, who then
+// gives the number to another tag) while this station's tag is being
+// written: both tags may hold the number, and a box says so, naming both.
+void SerialNumberRecordTest::aReservationReleasedWhileTheTagIsWrittenIsAConflict()
+{
+    record::ProductionRecord other(otherStation());
+    bool releasedMidWrite = false;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (releasedMidWrite || fx_.sim->Requests().empty())
+            return;
+        releasedMidWrite = true;
+        QCOMPARE(other.ReleaseReservation({524001, std::nullopt, "parada"}).kind, record::ReleaseResult::Kind::Released);
+        const record::Reservation taken = other.Reserve({"05", 2024, "001", 524001}, false);
+        QCOMPARE(taken.kind, record::Reservation::Kind::Reserved);
+        other.StartWrite(taken.id);
+        other.Finish(taken.id, {vr52lq::SerialWriteOutcome::Verified, {"Tag gravado!!"}, 0, "ID", "ID"});
+    });
+    watch.start();
+    gravar(QStringLiteral("001"));
+    watch.stop();
+    QVERIFY(releasedMidWrite);
+    QCOMPARE(fx_.messages.size(), 1);
+    QVERIFY2(fx_.messages[0].startsWith(U("Conflito no registro de produção: o número de série 524001 foi gravado "
+                                          "neste tag (Estação São João)")),
+             qPrintable(fx_.messages[0]));
+    QVERIFY2(fx_.messages[0].contains(QStringLiteral("na estação linha2")), qPrintable(fx_.messages[0]));
+    const auto kept = records();
+    QCOMPARE(kept.size(), std::size_t{2});
+    QVERIFY(kept[0].conflict);
+    QCOMPARE(kept[0].state, record::RecordState::Written);
+}
+
+// A name typed without ".csv" is asked about as the file that will be
+// written: "planilha" when "planilha.csv" exists asks before replacing it.
+void SerialNumberRecordTest::theCsvDialogAddsItsSuffixBeforeAskingToReplace()
+{
+    QFile existing(folder_->filePath(QStringLiteral("planilha.csv")));
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.write("antes\r\n");
+    existing.close();
+    QFileDialog dialog(fx_.form.get());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    ui_hooks::PrepareCsvSaveDialog(dialog);
+    dialog.setDirectory(folder_->path());
+    dialog.selectFile(QStringLiteral("planilha"));
+    QCOMPARE(dialog.selectedFiles(), QStringList{folder_->filePath(QStringLiteral("planilha.csv"))});
+    QString asked;
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr)
+            return;
+        asked = box->text();
+        box->button(QMessageBox::No) ? box->button(QMessageBox::No)->click() : box->reject();
+    });
+    answer.start();
+    dialog.show();
+    static_cast<QDialog&>(dialog).accept(); // as the dialog's own "Save" does
+    answer.stop();
+    QVERIFY2(asked.contains(QStringLiteral("planilha.csv")), qPrintable(asked));
+    QVERIFY(dialog.result() != QDialog::Accepted);
 }
 #endif
 

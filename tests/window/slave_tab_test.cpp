@@ -118,8 +118,7 @@ const std::vector<SuccessCase>& successCases()
          {U("Leitura concluída!: 123456"), kTimeLine}, {},
          [](TForm1& w, SimulatedReader&) { QCOMPARE(w.Edit3->text(), QStringLiteral("123456")); }},
         headWriteCase("82", 0x82),
-        headWriteCase("1FF", 0xFF),
-        headWriteCase("8g", 0x08),
+        headWriteCase("83", 0x83),
         {"head read", "Button10",
          [](TForm1& w, SimulatedReader& s) {
              s.setHeadAddress(0x05);
@@ -357,6 +356,10 @@ void SlaveTabTest::refusedValuesOpenNothing_data()
     QTest::newRow("timeout 256") << "Button17" << "Edit8" << "256" << U("Valor deve estar entre 0 e 255!!");
     QTest::newRow("timeout -1") << "Button17" << "Edit8" << "-1" << U("Valor deve estar entre 0 e 255!!");
     QTest::newRow("supply delay -100") << "Button32" << "ed24V" << "-100" << U("Valor deve ser maior ou igual a 0!!");
+    // A head answers to 80..83 only; the whole typed number counts, not its low byte.
+    for (const char* head : {"84", "7F", "00", "FF", "1FF", "180", "8g"})
+        QTest::newRow(qPrintable(QStringLiteral("head %1").arg(head)))
+            << "Button7" << "Edit2" << head << U("Endereço deve estar entre 80 e 83!!");
 }
 
 void SlaveTabTest::refusedValuesOpenNothing()

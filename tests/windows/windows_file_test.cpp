@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "files/file_error.h"
-#include "files/tag_test_log.h"
+#include "files/page_write_test_log.h"
 #include "files/text_file.h"
 #include "os/file_platform.h"
 #include "os/wide_text.h"
@@ -141,16 +141,16 @@ TEST_F(WindowsFiles, FoldersOfWindowsPaths)
 }
 
 // The log goes to the root of C: as it always has, when that root takes a file.
-TEST_F(WindowsFiles, TagTestLogGoesToTheRootOfCWhenItCan)
+TEST_F(WindowsFiles, PageWriteTestLogGoesToTheRootOfCWhenItCan)
 {
     ::SetEnvironmentVariableW(L"VR52LQ_TAG_LOG", nullptr);
     _putenv("VR52LQ_TAG_LOG=");
     const std::string expected = vr52lq::platform::ProbeFolderWritable("C:\\")
                                      ? vr52lq::platform::UserFolder() + "\\TAG_ATIVO.TXT"
                                      : "C:\\TAG_ATIVO.TXT";
-    EXPECT_EQ(vr52lq::TagTestLogPath(), expected);
+    EXPECT_EQ(vr52lq::PageWriteTestLogPath(), expected);
     const std::string log = path("TAG_ATIVO.TXT");
-    EXPECT_FALSE(vr52lq::SaveTagTestLog(log, {"Página: 1"}));
+    EXPECT_FALSE(vr52lq::SavePageWriteTestLog(log, {"Página: 1"}));
     EXPECT_EQ(ReadTextLines(log), std::vector<std::string>{"Página: 1"});
 }
 

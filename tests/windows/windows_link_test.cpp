@@ -54,7 +54,7 @@ class SlicedWait : public Link {
 protected:
     void SetUp() override
     {
-        SetLineWait([this](int, bool, int timeoutMs) {
+        SetLinkWait([this](int, bool, int timeoutMs) {
             ++slices;
             std::this_thread::sleep_for(std::chrono::milliseconds(std::min(timeoutMs, 15)));
         });
@@ -63,7 +63,7 @@ protected:
     void TearDown() override
     {
         Link::TearDown();
-        SetLineWait({});
+        SetLinkWait({});
     }
     int slices = 0;
 };

@@ -6,10 +6,12 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <string>
 
 #include "record_platform.h"
 #include "record_settings.h"
+#include "os/wide_text.h"
 
 using namespace vr52lq::record;
 
@@ -55,6 +57,37 @@ TEST(RecordPlatform, SettingsComeFromTheEnvironmentInUtf8)
     EXPECT_EQ(platform::Environment("VR52LQ_STATION"), "");
     EXPECT_FALSE(platform::MachineName().empty());
     EXPECT_EQ(RecordSettingsFromEnvironment().station, platform::MachineName());
+}
+
+// A new record is built aside and moved in; a record that is there already
+// (another station's, made a moment before) is never replaced.
+TEST(RecordPlatform, MovingANewFileInNeverReplacesOne)
+{
+    wchar_t folder[MAX_PATH] = {};
+    ASSERT_GT(::GetTempPathW(MAX_PATH, folder), 0u);
+    const std::string base = vr52lq::platform::WideToUtf8(folder) + "registro-móvel-" +
+                             std::to_string(::GetCurrentProcessId());
+    auto write = [](const std::string& path, const char* text) {
+        const HANDLE file = ::CreateFileW(vr52lq::platform::Utf8ToWide(path).c_str(), GENERIC_WRITE, 0, nullptr,
+                                          CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        DWORD written = 0;
+        ::WriteFile(file, text, static_cast<DWORD>(std::strlen(text)), &written, nullptr);
+        ::CloseHandle(file);
+    };
+    const std::string first = base + ".novo-1", second = base + ".novo-2", record = base + ".sqlite";
+    write(first, "primeiro");
+    write(second, "segundo");
+    EXPECT_TRUE(platform::MoveNewFile(first, record));
+    EXPECT_FALSE(platform::MoveNewFile(second, record));
+    const HANDLE file = ::CreateFileW(vr52lq::platform::Utf8ToWide(record).c_str(), GENERIC_READ, 0, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    char text[16] = {};
+    DWORD read = 0;
+    ::ReadFile(file, text, sizeof text - 1, &read, nullptr);
+    ::CloseHandle(file);
+    EXPECT_STREQ(text, "primeiro");
+    for (const std::string& path : {second, record})
+        ::DeleteFileW(vr52lq::platform::Utf8ToWide(path).c_str());
 }
 
 } // namespace

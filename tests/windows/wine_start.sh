@@ -5,15 +5,21 @@
 # start in a twentieth of a second; one started by a test program would also
 # take that test's pseudo-terminal as its controlling terminal.
 set -euo pipefail
-: "${WINEPREFIX:?}" "${VR52LQ_WINE_LINKS:?}"
+: "${WINEPREFIX:?}" "${VR52LQ_WINE_LINKS:?}" "${VR52LQ_WINE_DISPLAY:?}"
+here="$(dirname "$0")"
 
 mkdir -p "$VR52LQ_WINE_LINKS" "$WINEPREFIX"
 wineserver -k 2>/dev/null || true
 wineserver -w
+# Wine draws the window's tests on an X server of the run's own.
+"$here/xvfb_start.sh" "$VR52LQ_WINE_DISPLAY"
+DISPLAY="$(cat "$VR52LQ_WINE_DISPLAY")"
+export DISPLAY
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "Criando o prefixo do Wine em $WINEPREFIX (cerca de 10 s)"
     wineboot -i </dev/null >/dev/null 2>&1
 fi
+"$here/wine_fonts.sh"
 # The registry, not dosdevices: Wine's mount manager resets a com1 link there.
 for n in 1 2 3 4; do
     wine reg add 'HKLM\Software\Wine\Ports' /v "COM$n" /t REG_SZ /d "$VR52LQ_WINE_LINKS/com$n" /f </dev/null >/dev/null 2>&1

@@ -7,6 +7,11 @@ set -euo pipefail
 : "${VR52LQ_SIM:?}" "${VR52LQ_WINE_LINKS:?}"
 port="$1" flags="$2"
 shift 2
+# The run's X server (wine_start.sh), for the window.
+if [ -n "${VR52LQ_WINE_DISPLAY:-}" ] && [ -s "$VR52LQ_WINE_DISPLAY" ]; then
+    DISPLAY="$(cat "$VR52LQ_WINE_DISPLAY")"
+    export DISPLAY
+fi
 if [ "$flags" = "-" ]; then
     exec "$@"
 fi

@@ -143,3 +143,8 @@ void ActiveTagTab::BuildLayout(QWidget* sheet)
     console::WindowServices::Connect(c_.Button29, [this] { Button29Click(); });
     console::WindowServices::Connect(c_.Button30, [this] { Button30Click(); });
 }
+
+std::vector<QWidget*> ActiveTagTab::PortControls() const
+{
+    return {c_.Button28, c_.Button29, c_.Button30};
+}

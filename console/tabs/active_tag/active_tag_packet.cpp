@@ -13,9 +13,7 @@
 #include "active_tag_tab.h"
 #include "exchange/frame_exchange.h"
 #include "link/serial_link.h"
-#include "link/tick_count.h"
-#include "operations/report_lines.h"
-#include "reader/active_tag.h"
+#include "operations/active_tag_answer.h"
 #include "text/conversion_error.h"
 #include "text/decimal_text.h"
 #include "text/input_conversions.h"
@@ -32,15 +30,10 @@ constexpr uint8_t kReadAll = 0;
 // before the next packet.
 constexpr uint32_t kListingPauseMs = 500;
 
-// The instruction, data bytes and answer of one packet of the tab.
+// The instruction and data bytes the tab describes.
 struct TabPacket {
     uint8_t instruction = 0;
     std::array<uint8_t, 9> data{};
-    bool done = false;
-    uint8_t err = 0;
-    uint32_t ms = 0;
-    int32_t replyLength = 0;
-    std::array<uint8_t, 301> answer{};
 };
 
 uint8_t selectedInstruction(const ActiveTagControls& f)
@@ -68,36 +61,23 @@ TabPacket tabChoices(const ActiveTagControls& f)
     return packet;
 }
 
+// Sends the packet and logs its answer; a failed exchange has its own line.
 // Throws ConversionError, with nothing sent, for a bit count that is not a
 // whole number or that needs more than the nine data bytes.
-void exchange(const ActiveTagControls& f, TabPacket& packet, uint8_t& err)
+void sendAndReport(ActiveTagControls& f, const TabPacket& packet, bool pauseAfterListing, uint8_t& err)
 {
-    const uint32_t start = vr52lq::GetTickCount();
     // One byte on the line: 268 goes out as 12.
     const auto bits = static_cast<uint8_t>(vr52lq::StrToInt(console::EditBytes(f.Edit10)) & 0xFF);
-    packet.done = vr52lq::CmdActiveTag(choice(f.rgANT), choice(f.rgTMP), packet.instruction, bits, packet.data,
-                                       packet.answer, err);
-    packet.err = err;
-    packet.replyLength = vr52lq::ReplyLength;
-    packet.ms = vr52lq::GetTickCount() - start;
-}
-
-void report(ActiveTagControls& f, const TabPacket& packet, bool pauseAfterListing)
-{
-    if (!packet.done) {
+    const vr52lq::ActiveTagAnswer answer =
+        vr52lq::SendActiveTagPacket(choice(f.rgANT), choice(f.rgTMP), packet.instruction, bits, packet.data, err);
+    if (!answer.done) {
         console::WindowServices::AddLine(f.Memo4, std::string(vr52lq::msg::kCommErrorLine));
         return;
     }
-    const std::string ms = std::to_string(packet.ms);
-    if (packet.err == vr52lq::kErrTagRefused) {
-        console::WindowServices::AddLine(f.Memo4, vr52lq::msg::kTagErrorTime + ms);
-        return;
-    }
-    const std::string answer = vr52lq::ActiveTagAnswerLine(packet.instruction, packet.answer, packet.replyLength);
-    if (pauseAfterListing && packet.instruction == kReadAll)
-        vr52lq::PauseOnLine(kListingPauseMs); // the window runs on meanwhile
-    console::WindowServices::AddLine(f.Memo4, answer);
-    console::WindowServices::AddLine(f.Memo4, vr52lq::msg::kCommOkTime + ms);
+    if (pauseAfterListing && !answer.refused && packet.instruction == kReadAll)
+        vr52lq::PauseOnLink(kListingPauseMs); // the window runs on meanwhile
+    for (const std::string& line : answer.lines)
+        console::WindowServices::AddLine(f.Memo4, line);
 }
 
 } // namespace
@@ -109,17 +89,15 @@ void ActiveTagTab::Button28Click()
                         .openFailure = console::OpenFailure::LogLine,
                         .log = c_.Memo4,
                         .operation = [&](uint8_t& err) {
-                            exchange(c_, packet, err);
-                            report(c_, packet, false); // a failed exchange has its own line in the log
+                            sendAndReport(c_, packet, false, err);
                             return console::Outcome::ReportedItself;
                         }});
 }
 
 void ActiveTagTab::SEQUENCIA()
 {
-    TabPacket packet = tabChoices(c_);
-    exchange(c_, packet, vr52lq::byERR);
-    report(c_, packet, true);
+    const TabPacket packet = tabChoices(c_);
+    sendAndReport(c_, packet, true, vr52lq::byERR);
 }
 
 std::unique_ptr<console::Loop> ActiveTagTab::MakeSequence(bool& running, QTimer* timer)

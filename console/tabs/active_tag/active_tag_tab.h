@@ -6,7 +6,9 @@
 
 #include "active_tag_controls.h"
 #include "loop.h"
+#include "operations/page_write_log.h"
 #include "operations/page_write_steps.h"
+#include "text/win1252.h"
 
 class QTimer;
 class QWidget;
@@ -23,11 +25,16 @@ public:
     struct Loops {
         bool& tagTestRunning;
         QTimer* timer2;
-        std::vector<std::string>& tagTestLog;
+        std::vector<vr52lq::Win1252Text>& tagTestLog;
         bool& sequenceRunning;
         QTimer* timer3;
     };
     ActiveTagTab(QWidget* sheet, ActiveTagControls& controls, console::WindowServices& window, Loops loops);
+
+    // The tab's controls whose click opens the port, or that choose which
+    // port opens: the form hands them to WindowServices::SetPortControls. A
+    // new control of that kind is added here.
+    std::vector<QWidget*> PortControls() const;
 
     void Button28Click();
     void Button29Click();
@@ -47,16 +54,14 @@ private:
     void TestStep();
     void EndTest();
     void ShowCounters();
-    void AddLogLine(const std::string& utf8);
     void SaveLog();
 
     ActiveTagControls& c_;
     console::WindowServices& window_;
-    std::vector<std::string>& tagTestLog_; // Windows-1252 lines of the test
+    std::vector<vr52lq::Win1252Text>& tagTestLog_; // TagTestLog, the lines of the test
     int32_t tagTestPage_ = vr52lq::kFirstTestPage;
     vr52lq::PageWriteCounters counters_;
-    std::string tagTestLogFile_;      // where this test's log goes, chosen at its start
-    bool tagTestLogReported_ = false; // this test already said its log cannot be written
+    vr52lq::PageWriteLog pageWriteLog_{tagTestLog_}; // its file, chosen at the test's start
     std::unique_ptr<console::Loop> pageWriteTest_;
     std::unique_ptr<console::Loop> sequence_;
 };

@@ -7,7 +7,6 @@
 
 #include "active_tag_tab.h"
 #include "exchange/frame_exchange.h"
-#include "files/tag_test_log.h"
 #include "operations/page_write_steps.h"
 #include "text/messages.h"
 #include "window_services.h"
@@ -55,11 +54,7 @@ void ActiveTagTab::BeginTest()
 {
     counters_ = {};
     tagTestPage_ = vr52lq::kFirstTestPage;
-    tagTestLog_.clear();
-    tagTestLogFile_ = vr52lq::TagTestLogPath();
-    tagTestLogReported_ = false;
-    WindowServices::AddLine(c_.Memo4, QString::fromUtf8(vr52lq::msg::kTagTestLogPrefix) +
-                                          QString::fromUtf8(tagTestLogFile_));
+    WindowServices::AddLine(c_.Memo4, QString::fromUtf8(pageWriteLog_.Begin()));
 }
 
 void ActiveTagTab::TestStep()
@@ -71,7 +66,7 @@ void ActiveTagTab::TestStep()
     vr52lq::byERR = step.err;
     WindowServices::AddLine(c_.Memo4, step.entry);
     vr52lq::Count(counters_, step.outcome);
-    AddLogLine(vr52lq::PageWriteLogLine(step));
+    pageWriteLog_.Add(vr52lq::PageWriteLogLine(step));
     ShowCounters();
     SaveLog();
 }
@@ -79,7 +74,7 @@ void ActiveTagTab::TestStep()
 void ActiveTagTab::EndTest()
 {
     for (const std::string& line : vr52lq::CounterLines(counters_))
-        AddLogLine(line);
+        pageWriteLog_.Add(line);
     SaveLog();
 }
 
@@ -91,18 +86,10 @@ void ActiveTagTab::ShowCounters()
         labels[i]->setText(QString::fromStdString(lines[i]));
 }
 
-void ActiveTagTab::AddLogLine(const std::string& utf8)
-{
-    tagTestLog_.push_back(vr52lq::TagTestLogText(utf8));
-}
-
 // A log file that cannot be written does not stop the test: the technician
 // is told once, and the lines stay in TagTestLog.
 void ActiveTagTab::SaveLog()
 {
-    const auto failure = vr52lq::SaveTagTestLog(tagTestLogFile_, tagTestLog_);
-    if (!failure || tagTestLogReported_)
-        return;
-    tagTestLogReported_ = true;
-    WindowServices::AddLine(c_.Memo4, *failure + vr52lq::msg::kTagTestLogInMemory);
+    if (const auto failure = pageWriteLog_.Save())
+        WindowServices::AddLine(c_.Memo4, *failure);
 }

@@ -73,3 +73,8 @@ void ConfigTab::cbCABChange()
     if (index >= 0 && index < static_cast<int>(std::size(addresses)))
         vr52lq::HeadAddress = addresses[index];
 }
+
+std::vector<QWidget*> ConfigTab::PortControls() const
+{
+    return {c_.cbSER, c_.cbDEV, c_.btATU};
+}

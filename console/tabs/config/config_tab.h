@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "config_controls.h"
 
@@ -12,6 +13,11 @@ class QWidget;
 class ConfigTab {
 public:
     ConfigTab(QWidget* sheet, ConfigControls& controls, int32_t& portNumber);
+
+    // The tab's controls whose click opens the port, or that choose which
+    // port opens: the form hands them to WindowServices::SetPortControls. A
+    // new control of that kind is added here.
+    std::vector<QWidget*> PortControls() const;
 
     void cbSERChange();
     void cbCABChange();

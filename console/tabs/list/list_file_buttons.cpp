@@ -1,5 +1,6 @@
 #include <random>
 
+#include "file_dialogs.h"
 #include "files/tag_list_file.h"
 #include "files/text_file.h"
 #include "list_files.h"
@@ -39,7 +40,7 @@ std::vector<std::string> TestListLines()
 
 void ListTab::Button19Click()
 {
-    const auto path = ChooseExistingFile(window_, vr52lq::msg::kFileMissing);
+    const auto path = console::ChooseExistingFile(window_, vr52lq::msg::kFileMissing);
     if (!path)
         return;
     console::BusyCursor busy(window_);
@@ -49,7 +50,7 @@ void ListTab::Button19Click()
 
 void ListTab::Button20Click()
 {
-    const auto chosen = ChooseSaveName();
+    const auto chosen = console::ChooseSaveName();
     if (!chosen)
         return;
     // A refused character is reported before the hourglass goes up.
@@ -57,7 +58,7 @@ void ListTab::Button20Click()
     if (!lines)
         return;
     console::BusyCursor busy(window_);
-    vr52lq::WriteTextLines(LocalPath(WithTxtExtension(*chosen)), *lines);
+    vr52lq::WriteTextLines(console::LocalPath(console::WithTxtExtension(*chosen)), *lines);
 }
 
 void ListTab::Button25Click()

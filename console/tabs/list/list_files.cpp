@@ -8,7 +8,6 @@
 #include "text/messages.h"
 #include "text/win1252.h"
 #include "text_edge.h"
-#include "ui_hooks.h"
 #include "window_services.h"
 
 namespace list_tab {
@@ -35,41 +34,6 @@ void ReportUnsavable(const console::WindowServices& window, int row, const QStri
 }
 
 } // namespace
-
-// The core takes paths as UTF-8 on every platform (it widens them itself on
-// Windows), so the local 8-bit encoding never comes into it.
-std::string LocalPath(const QString& name)
-{
-    return name.toUtf8().toStdString();
-}
-
-QString DisplayPath(const std::string& path)
-{
-    return QString::fromUtf8(path);
-}
-
-std::optional<std::string> ChooseExistingFile(const console::WindowServices& window, const char* missingText)
-{
-    const QString chosen = ui_hooks::openFileName();
-    if (chosen.isEmpty())
-        return std::nullopt;
-    console::WindowServices::ProcessMessages();
-    std::string path = LocalPath(chosen);
-    if (!vr52lq::FileExists(path)) {
-        window.ShowMessage(missingText);
-        return std::nullopt;
-    }
-    return path;
-}
-
-std::optional<QString> ChooseSaveName()
-{
-    const QString chosen = ui_hooks::saveFileName();
-    if (chosen.isEmpty())
-        return std::nullopt;
-    console::WindowServices::ProcessMessages();
-    return chosen;
-}
 
 void LoadListIntoGrid(const console::WindowServices& window, QTableWidget* grid,
                       const std::string& path)
@@ -109,12 +73,6 @@ std::optional<std::vector<std::string>> ListLinesFromGrid(const console::WindowS
         lines.push_back(vr52lq::GridSaveLine(cells[kTagColumn], cells[kDescriptionColumn]));
     }
     return lines;
-}
-
-QString WithTxtExtension(const QString& name)
-{
-    static const QString kExtension = QStringLiteral(".txt");
-    return name.endsWith(kExtension, Qt::CaseInsensitive) ? name : name + kExtension;
 }
 
 } // namespace list_tab

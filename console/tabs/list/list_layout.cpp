@@ -204,3 +204,8 @@ ListTab::ListTab(QWidget* sheet, ListControls& controls, console::WindowServices
     BuildLayout(sheet);
     ConnectHandlers();
 }
+
+std::vector<QWidget*> ListTab::PortControls() const
+{
+    return {c_.Button15, c_.Button21, c_.Button22};
+}

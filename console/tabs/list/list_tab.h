@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "list_controls.h"
 
 class QTableWidget;
@@ -12,6 +14,11 @@ class WindowServices;
 class ListTab {
 public:
     ListTab(QWidget* sheet, ListControls& controls, console::WindowServices& window);
+
+    // The tab's controls whose click opens the port, or that choose which
+    // port opens: the form hands them to WindowServices::SetPortControls. A
+    // new control of that kind is added here.
+    std::vector<QWidget*> PortControls() const;
 
     void sgCADClick();
     void Button15Click();

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "action.h"
+#include "file_dialogs.h"
 #include "gauge_follows_transfer.h"
 #include "list_captions.h"
 #include "list_files.h"
@@ -82,19 +83,20 @@ void ListTab::Button15Click()
 
 void ListTab::Button21Click()
 {
-    const auto chosen = ChooseSaveName();
+    const auto chosen = console::ChooseSaveName();
     if (!chosen)
         return;
-    const std::string path = LocalPath(*chosen);
+    const std::string path = console::LocalPath(*chosen);
     const TransferUnderWay transfer(*this);
     const auto failed = [&] {
         const bool cancelled = vr52lq::ListTransferCancelled();
-        QString text = QString::fromUtf8(cancelled ? kTransferCancelled : vr52lq::msg::kTransferFailed);
+        namespace msg = vr52lq::msg;
+        QString text = QString::fromUtf8(cancelled ? msg::kTransferCancelled : msg::kTransferFailed);
         const std::string& partial = vr52lq::LastPartialListFile();
         if (!partial.empty())
             text += QLatin1Char('\n') +
-                    QString::fromUtf8(cancelled ? kPartialListKeptOnCancel : vr52lq::msg::kPartialListKept) +
-                    DisplayPath(partial);
+                    QString::fromUtf8(cancelled ? msg::kPartialListKeptOnCancel : msg::kPartialListKept) +
+                    console::DisplayPath(partial);
         window_.ShowMessage(text);
     };
     RunAction(window_, ListAction(
@@ -112,14 +114,14 @@ void ListTab::Button21Click()
 
 void ListTab::Button22Click()
 {
-    const auto path = ChooseExistingFile(window_, vr52lq::msg::kFileInvalid);
+    const auto path = console::ChooseExistingFile(window_, vr52lq::msg::kFileInvalid);
     if (!path)
         return;
     const TransferUnderWay transfer(*this);
     RunAction(window_, ListAction([&](uint8_t& err) {
                   const bool written = vr52lq::UploadTagList(vr52lq::kDefaultListAddress, *path, err);
                   window_.ShowMessage(written                             ? vr52lq::msg::kListWritten
-                                      : vr52lq::ListTransferCancelled() ? kTransferCancelled
+                                      : vr52lq::ListTransferCancelled() ? vr52lq::msg::kTransferCancelled
                                                                         : vr52lq::msg::kTransferFailed);
                   return console::Outcome::ReportedItself;
               }));

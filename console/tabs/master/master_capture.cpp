@@ -3,35 +3,27 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include "capture_summary_panel.h"
 #include "exchange/frame_exchange.h"
-#include "link/serial_link.h"
 #include "master_captions.h"
 #include "master_tab.h"
-#include "monitor/monitor_inbox.h"
-#include "operations/report_lines.h"
-#include "reader/captured_tag.h"
-#include "reader/reader_commands.h"
+#include "operations/capture_session.h"
 #include "text/messages.h"
 #include "tshape.h"
 #include "window_services.h"
 
 // The master-mode capture: the reader talks by itself; each tick of Timer1
-// reads one frame and, in the confirming protocol, answers it.
+// reads what it sent and, in the confirming protocol, answers it. The session
+// itself (speed, lines, answers) is the core's CaptureSession, as in the tool.
 
 namespace msg = vr52lq::msg;
 using console::WindowServices;
 
-namespace {
-constexpr int32_t kNormalBaud = 19200;
-constexpr int32_t kStandardProtocolBaud = 9600;
-constexpr uint8_t kConfirmingProtocol = 2;
-} // namespace
-
 MasterTab::MasterTab(QWidget* sheet, MasterControls& controls, WindowServices& window, bool& captureRunning,
-                     QTimer* timer1)
-    : c_(controls)
+                     QTimer* timer1, TShape* activity)
+    : c_(controls), activity_(activity)
 {
-    BuildLayout(sheet);
+    BuildLayout(sheet, window);
     capture_ = std::make_unique<console::Loop>(
         window,
         console::LoopSettings{
@@ -41,8 +33,8 @@ MasterTab::MasterTab(QWidget* sheet, MasterControls& controls, WindowServices& w
             .running = &captureRunning,
             .timer = timer1,
             .openFailureText = msg::kOpenFailNaoFoiPossivel,
-            .prepare = [this] { vr52lq::BaudRate = c_.rbPROT1->isChecked() ? kStandardProtocolBaud : kNormalBaud; },
-            .unprepare = [] { vr52lq::BaudRate = kNormalBaud; },
+            .prepare = [this] { vr52lq::CaptureSession(SelectedProtocol()).SetBaudRate(); },
+            .unprepare = [] { vr52lq::CaptureSession::RestoreBaudRate(); },
             .started = [this] { Started(); },
             .tick = [this] { CaptureOnce(); },
             .ended = [this] { Ended(); },
@@ -65,61 +57,53 @@ void MasterTab::Started()
 {
     c_.Memo2->clear();
     c_.Panel3->setEnabled(false);
-    WindowServices::AddLine(c_.Memo2, vr52lq::SpeedLine(vr52lq::BaudRate));
-    WindowServices::AddLine(c_.Memo2, msg::kCapturing);
-    console::MonitorCaptureProtocol(SelectedProtocol());
+    for (const std::string& line : vr52lq::CaptureSession(SelectedProtocol()).StartLines())
+        WindowServices::AddLine(c_.Memo2, line);
+    c_.pnRESUMO->CaptureStarted();
 }
 
 void MasterTab::Ended()
 {
-    vr52lq::BaudRate = kNormalBaud;
+    vr52lq::CaptureSession::RestoreBaudRate();
     c_.Panel3->setEnabled(true);
-    WindowServices::AddLine(c_.Memo2, msg::kCaptureEnded);
+    WindowServices::AddLine(c_.Memo2, vr52lq::CaptureSession::EndLine());
+    c_.pnRESUMO->CaptureEnded();
 }
 
 uint8_t MasterTab::SelectedProtocol() const
 {
-    return c_.rbPROT3->isChecked() ? kConfirmingProtocol : c_.rbPROT2->isChecked() ? 1 : 0;
+    return c_.rbPROT3->isChecked() ? vr52lq::kConfirmingProtocol : c_.rbPROT2->isChecked() ? 1 : 0;
 }
 
-// Its outcome is not shown: the next frame tells whether the reader goes on.
-void MasterTab::AnswerCapturedTag() const
+vr52lq::CaptureAnswer MasterTab::SelectedAnswer() const
 {
     if (c_.rbCONF1->isChecked())
-        vr52lq::CmdAcknowledge(vr52lq::byERR);
-    else if (c_.rbCONF2->isChecked())
-        vr52lq::CmdPulseRelay(200, vr52lq::byERR);
-    else if (c_.rbCONF3->isChecked())
-        vr52lq::CmdBeep(vr52lq::byERR);
+        return vr52lq::CaptureAnswer::Acknowledge;
+    if (c_.rbCONF2->isChecked())
+        return vr52lq::CaptureAnswer::Relay;
+    if (c_.rbCONF3->isChecked())
+        return vr52lq::CaptureAnswer::Beep;
+    return vr52lq::CaptureAnswer::None;
 }
 
-// The first frame may be waited for; the whole frames already queued behind
-// it are taken by the same tick, each exactly as the first, so that the log
-// keeps up with a reader that sends back to back.
+// The first frame may be waited for, with the indicator lit; each line is
+// shown before its frame is answered.
 void MasterTab::CaptureOnce()
 {
+    activity_->setVisible(true);
+    WindowServices::ProcessMessages();
     const uint8_t protocol = SelectedProtocol();
-    c_.spA->setVisible(true);
-    WindowServices::ProcessMessages();
-
-    do {
-        std::string frame, tag;
-        int32_t value = 0;
-        if (vr52lq::ReadCapturedTag(protocol, frame, tag, value, vr52lq::byERR)) {
-            WindowServices::AddLine(c_.Memo2, vr52lq::CaptureLine(frame, tag, value));
+    CaptureSummaryPanel* summary = c_.pnRESUMO;
+    vr52lq::CaptureSession(protocol).ReadFrames(
+        SelectedAnswer(), 0,
+        [this](const std::string& line) {
+            WindowServices::AddLine(c_.Memo2, line);
             WindowServices::ProcessMessages();
-            if (protocol == kConfirmingProtocol)
-                AnswerCapturedTag();
-        }
-    } while (!vr52lq::PortHungUp() && vr52lq::InputQueueCount() >= vr52lq::CapturedFrameLength(protocol));
-    ReportDiscardedInput();
-
-    c_.spA->setVisible(false);
+        },
+        vr52lq::byERR, {},
+        {.read = [summary, protocol](bool whole, const std::string& frame,
+                                     int32_t value) { summary->Took(whole, protocol, frame, value); },
+         .discarded = [summary](uint64_t bytes) { summary->Discarded(bytes); }});
+    activity_->setVisible(false);
     WindowServices::ProcessMessages();
-}
-
-void MasterTab::ReportDiscardedInput()
-{
-    if (const uint64_t discarded = vr52lq::TakeDiscardedInput())
-        WindowServices::AddLine(c_.Memo2, vr52lq::DiscardedInputText(discarded));
 }

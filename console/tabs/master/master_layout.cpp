@@ -3,9 +3,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "capture_summary_panel.h"
 #include "master_captions.h"
 #include "master_tab.h"
 #include "tshape.h"
@@ -23,7 +25,7 @@ QFrame* newPanel(QWidget* parent, const char* name, QFrame::Shape shape)
 }
 } // namespace
 
-void MasterTab::BuildLayout(QWidget* tab)
+void MasterTab::BuildLayout(QWidget* tab, console::WindowServices& window)
 {
     c_.Memo2 = Named(new QPlainTextEdit(tab), "Memo2");
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -67,8 +69,18 @@ void MasterTab::BuildLayout(QWidget* tab)
     bottom->addStretch();
     bottom->addWidget(c_.btCAP);
 
+    // The log keeps its place and its width; the summary takes the room
+    // beneath it, and dragged down to nothing gives it back.
+    c_.Splitter1 = Named(new QSplitter(Qt::Vertical, tab), "Splitter1");
+    c_.pnRESUMO = new CaptureSummaryPanel(c_.Splitter1, c_.Memo2, window);
+    c_.Splitter1->addWidget(c_.Memo2);
+    c_.Splitter1->addWidget(c_.pnRESUMO);
+    c_.Splitter1->setCollapsible(0, false);
+    c_.Splitter1->setStretchFactor(0, 1);
+    c_.Splitter1->setStretchFactor(1, 1);
+
     auto* page = new QVBoxLayout(tab);
-    page->addWidget(c_.Memo2, 1);
+    page->addWidget(c_.Splitter1, 1);
     page->addWidget(c_.Panel1);
 
     console::WindowServices::Connect(c_.btCAP, [this] { btCAPClick(); });
@@ -85,4 +97,9 @@ void MasterTab::rbPROT1Click()
     const bool answered = c_.rbPROT3->isChecked();
     for (QRadioButton* button : {c_.rbCONF1, c_.rbCONF2, c_.rbCONF3})
         button->setEnabled(answered);
+}
+
+std::vector<QWidget*> MasterTab::PortControls() const
+{
+    return {c_.btCAP};
 }

@@ -1,5 +1,6 @@
 #include "record_aside.h"
 
+#include "record_error.h"
 #include "work_aside.h"
 
 namespace record = vr52lq::record;
@@ -11,4 +12,19 @@ std::unique_ptr<record::ProductionRecord> OpenRecordAside(console::WindowService
         opened = std::make_unique<record::ProductionRecord>(record::RecordSettingsFromEnvironment());
     });
     return opened;
+}
+
+bool WithRecordAside(console::WindowServices& window, const std::function<void(record::ProductionRecord&)>& work)
+{
+    return console::RunAside(window, [&work] {
+        record::ProductionRecord opened(record::RecordSettingsFromEnvironment());
+        work(opened);
+    });
+}
+
+void RecordCallAside(console::WindowServices& window, const std::function<void()>& call)
+{
+    if (!console::RunAside(window, call))
+        throw record::RecordError("Registro de produção: outra operação do registro está em andamento; tente de "
+                                  "novo.");
 }

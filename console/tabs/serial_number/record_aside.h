@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 
 #include "production_record.h"
@@ -7,9 +8,19 @@ namespace console {
 class WindowServices;
 }
 
-// Opens the production record the environment names. A record server that
-// cannot be reached keeps the opening waiting for its connection timeout, so
-// it is opened aside while the window goes on (see RunAside). Throws
-// RecordError; nullptr when other record work was under way and this click
-// was refused.
+// The production record from the window. Every call to it may wait on a
+// record server or on a lock another station holds, up to the record's time
+// limits, so each one runs aside while the window goes on (see RunAside).
+
+// Opens the production record the environment names. Throws RecordError;
+// nullptr when other record work was under way and this click was refused.
 std::unique_ptr<vr52lq::record::ProductionRecord> OpenRecordAside(console::WindowServices& window);
+
+// Opens the record and runs `work` on it, both aside. False when refused as
+// above; throws RecordError.
+bool WithRecordAside(console::WindowServices& window,
+                     const std::function<void(vr52lq::record::ProductionRecord& record)>& work);
+
+// One call to a record already open. Throws RecordError, also when it was
+// refused (another piece of work under way).
+void RecordCallAside(console::WindowServices& window, const std::function<void()>& call);

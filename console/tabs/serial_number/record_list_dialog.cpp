@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -38,7 +37,9 @@ RecordListDialog::RecordListDialog(QWidget* parent, console::WindowServices& win
     buildControls();
     console::WindowServices::Connect(btFILTRA, [this] { Refresh(); });
     console::WindowServices::Connect(btCSV, [this] { btCSVClick(); });
+    console::WindowServices::Connect(btLIBERA, [this] { btLIBERAClick(); });
     connect(cbDESDE, &QCheckBox::toggled, deDESDE, &QWidget::setEnabled);
+    connect(sgREG, &QTableWidget::itemSelectionChanged, this, [this] { chosenChanged(); });
 }
 
 void RecordListDialog::buildControls()
@@ -52,6 +53,8 @@ void RecordListDialog::buildControls()
     edSERIE = console::NewEdit(this, "edSERIE", "", 100);
     btFILTRA = console::NewButton(this, "btFILTRA", "Filtrar");
     btCSV = console::NewButton(this, "btCSV", "Exportar CSV");
+    btLIBERA = console::NewButton(this, "btLIBERA", "Liberar reserva");
+    btLIBERA->setEnabled(false);
     lbTOTAL = console::NewLabel(this, "lbTOTAL", "");
 
     const auto names = record::RecordFieldNames();
@@ -68,10 +71,11 @@ void RecordListDialog::buildControls()
     grid->addWidget(serialLabel, 0, 2);
     grid->addWidget(edSERIE, 0, 3);
     grid->addWidget(btFILTRA, 0, 4);
-    grid->addWidget(btCSV, 0, 6);
+    grid->addWidget(btLIBERA, 0, 6);
+    grid->addWidget(btCSV, 0, 7);
     grid->setColumnStretch(5, 1);
-    grid->addWidget(sgREG, 1, 0, 1, 7);
-    grid->addWidget(lbTOTAL, 2, 0, 1, 7);
+    grid->addWidget(sgREG, 1, 0, 1, 8);
+    grid->addWidget(lbTOTAL, 2, 0, 1, 8);
 }
 
 record::RecordFilter RecordListDialog::filter() const
@@ -89,12 +93,16 @@ bool RecordListDialog::Refresh()
     record::RecordFilter chosen = filter();
     chosen.limit = kListed;
     try {
-        const auto productionRecord = OpenRecordAside(window_);
-        if (!productionRecord)
+        std::string location;
+        std::vector<record::RecordEntry> entries;
+        const bool read = WithRecordAside(window_, [&](record::ProductionRecord& productionRecord) {
+            location = productionRecord.Location();
+            entries = productionRecord.Latest(chosen);
+        });
+        if (!read)
             return false;
-        setWindowTitle(QString::fromUtf8("Registro de produção - ") +
-                       console::MessageText(productionRecord->Location().c_str()));
-        fill(productionRecord->Latest(chosen));
+        setWindowTitle(QString::fromUtf8("Registro de produção - ") + console::MessageText(location.c_str()));
+        fill(entries);
         return true;
     } catch (const record::RecordError& e) {
         window_.ShowMessage(console::MessageText(e.what()));
@@ -104,10 +112,10 @@ bool RecordListDialog::Refresh()
 
 void RecordListDialog::fill(const std::vector<record::RecordEntry>& entries)
 {
-    sgREG->setRowCount(static_cast<int>(entries.size()));
-    int row = 0;
-    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry, ++row) {
-        const auto fields = record::RecordFields(*entry);
+    listed_.assign(entries.rbegin(), entries.rend());
+    sgREG->setRowCount(static_cast<int>(listed_.size()));
+    for (int row = 0; row < static_cast<int>(listed_.size()); ++row) {
+        const auto fields = record::RecordFields(listed_[static_cast<std::size_t>(row)]);
         for (std::size_t column = 0; column < fields.size(); ++column)
             sgREG->setItem(row, static_cast<int>(column), new QTableWidgetItem(utf8(fields[column])));
     }
@@ -115,21 +123,64 @@ void RecordListDialog::fill(const std::vector<record::RecordEntry>& entries)
     const bool cut = entries.size() >= static_cast<std::size_t>(kListed);
     lbTOTAL->setText(cut ? QString::fromUtf8("Os últimos %1 registros").arg(kListed)
                          : QStringLiteral("%1 registros").arg(entries.size()));
+    chosenChanged();
+}
+
+const record::RecordEntry* RecordListDialog::chosenEntry() const
+{
+    const int row = sgREG->currentRow();
+    const auto selected = sgREG->selectionModel()->selectedRows();
+    if (selected.isEmpty() || row < 0 || row >= static_cast<int>(listed_.size()))
+        return nullptr;
+    return &listed_[static_cast<std::size_t>(row)];
+}
+
+void RecordListDialog::chosenChanged()
+{
+    const record::RecordEntry* entry = chosenEntry();
+    btLIBERA->setEnabled(entry != nullptr && record::Releasable(entry->state));
+}
+
+void RecordListDialog::btLIBERAClick()
+{
+    const record::RecordEntry* chosen = chosenEntry();
+    if (chosen == nullptr || !record::Releasable(chosen->state))
+        return;
+    const record::RecordEntry entry = *chosen; // the list is filled again below
+    const auto reason = ui_hooks::askText(
+        utf8("Liberar a reserva do número de série " + std::to_string(entry.serial) + " (" +
+             record::StateText(entry.state) + ", " + entry.station + " desde " + entry.localTime +
+             ")? Libere só depois de conferir que nenhum tag tem este número.\n\nMotivo:"));
+    if (!reason)
+        return;
+    const record::ReleaseRequest request{entry.serial, entry.id, reason->toUtf8().toStdString()};
+    try {
+        record::ReleaseResult result;
+        if (!WithRecordAside(window_, [&](record::ProductionRecord& productionRecord) {
+                result = productionRecord.ReleaseReservation(request);
+            }))
+            return;
+        if (result.kind != record::ReleaseResult::Kind::Released)
+            window_.ShowMessage(console::MessageText(record::ReleaseRefusalText(request, result).c_str()));
+    } catch (const record::RecordError& e) {
+        window_.ShowMessage(console::MessageText(e.what()));
+    }
+    Refresh();
 }
 
 void RecordListDialog::btCSVClick()
 {
     const record::RecordFilter chosen = filter();
-    QString path = ui_hooks::saveCsvFileName();
+    // The dialog adds ".csv" itself, before it asks about replacing a file.
+    const QString path = ui_hooks::saveCsvFileName();
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".csv");
     try {
-        const auto productionRecord = OpenRecordAside(window_);
-        if (!productionRecord)
+        std::vector<record::RecordEntry> entries;
+        if (!WithRecordAside(window_, [&](record::ProductionRecord& productionRecord) {
+                entries = productionRecord.Latest(chosen);
+            }))
             return;
-        const auto entries = productionRecord->Latest(chosen);
         // The core takes paths as UTF-8; a FileError goes on to the window's error box.
         record::ExportRecordCsv(path.toUtf8().toStdString(), entries);
         lbTOTAL->setText(QString::fromUtf8("%1 registros exportados para %2").arg(entries.size()).arg(path));

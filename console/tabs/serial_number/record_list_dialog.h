@@ -18,7 +18,9 @@ class WindowServices;
 
 // "Registro de produção": the latest records of serial numbering, newest
 // first, filtered by date and serial number, and their export to a
-// spreadsheet file. The record is read again at every "Filtrar".
+// spreadsheet file. The record is read again at every "Filtrar". "Liberar
+// reserva" gives back the number of the chosen row when the record keeps it
+// taken without knowing that a tag holds it, with the reason asked for.
 class RecordListDialog : public QDialog {
 public:
     // The most records the list shows; the export takes every one the filter
@@ -34,17 +36,23 @@ public:
     QTableWidget* sgREG = nullptr;  // one record a row
     QLabel* lbTOTAL = nullptr;      // how many are listed, or where the export went
     QPushButton* btCSV = nullptr;   // "Exportar CSV"
+    QPushButton* btLIBERA = nullptr; // "Liberar reserva": enabled on a row that may be released
 
     // Reads the record again with the filter; false after a message box when
     // the record could not be read, or at once while other record work is
     // under way.
     bool Refresh();
     void btCSVClick();
+    void btLIBERAClick();
 
 private:
     void buildControls();
     vr52lq::record::RecordFilter filter() const; // throws ConversionError for the serial number
     void fill(const std::vector<vr52lq::record::RecordEntry>& entries);
+    const vr52lq::record::RecordEntry* chosenEntry() const; // the selected row's, or nullptr
+    void chosenChanged();
 
     console::WindowServices& window_;
+    std::vector<vr52lq::record::RecordEntry> listed_; // newest first, as the rows
+
 };

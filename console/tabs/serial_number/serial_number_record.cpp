@@ -52,10 +52,9 @@ void SerialNumberRecord::Write(const TypedSerial& typed, const TagWrite& write)
                  sent = true;
                  return write();
              },
-             .nothingSentReason = vr52lq::msg::kOpenFailPortaSerial});
-        // A repeat the technician declined needs no box: the answer was his.
-        if (done.reservation.kind == record::Reservation::Kind::Busy)
-            window_.ShowMessage(recordText(record::BusyText(*done.reservation.holder)));
+             .nothingSentReason = vr52lq::msg::kOpenFailPortaSerial,
+             .recordCall = [this](const std::function<void()>& call) { RecordCallAside(window_, call); }});
+        tellOutcome(done, typed.serial);
     } catch (const record::RecordError& e) {
         // After the write the tag's lines are in the log; before it, the
         // technician must know that the tag was not touched.
@@ -63,13 +62,27 @@ void SerialNumberRecord::Write(const TypedSerial& typed, const TagWrite& write)
     }
 }
 
+// A repeat the technician declined needs no box: the answer was his.
+void SerialNumberRecord::tellOutcome(const record::RecordedWrite& done, int32_t serial)
+{
+    if (done.reservation.kind == record::Reservation::Kind::Busy)
+        window_.ShowMessage(recordText(record::BusyText(*done.reservation.holder)));
+    if (!done.finished)
+        return;
+    if (done.finished->conflict)
+        window_.ShowMessage(recordText(*done.finished->conflict));
+    else if (done.finished->state == record::RecordState::Unknown)
+        window_.ShowMessage(recordText(record::UnknownOutcomeText(serial)));
+}
+
 std::optional<std::string> SerialNumberRecord::NextFree(const std::string& week, int year)
 {
     try {
-        const auto productionRecord = OpenRecordAside(window_);
-        if (!productionRecord)
-            return std::nullopt;
-        return productionRecord->NextFreeNumber(week, year);
+        std::optional<std::string> next;
+        WithRecordAside(window_, [&](record::ProductionRecord& productionRecord) {
+            next = productionRecord.NextFreeNumber(week, year);
+        });
+        return next;
     } catch (const record::RecordError& e) {
         window_.ShowMessage(recordText(e.what()));
         return std::nullopt;

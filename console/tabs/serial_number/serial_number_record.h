@@ -8,6 +8,10 @@
 
 #include "operations/serial_numbering.h"
 
+namespace vr52lq::record {
+struct RecordedWrite;
+}
+
 class QDialog;
 class QWidget;
 
@@ -54,6 +58,10 @@ public:
     void ShowList(QWidget* parent);
 
 private:
+    // The boxes after a write: a number another station is writing, a
+    // conflict with a released reservation, an outcome nobody knows.
+    void tellOutcome(const vr52lq::record::RecordedWrite& done, int32_t serial);
+
     console::WindowServices& window_;
     QPointer<QDialog> list_;
 };

@@ -136,3 +136,8 @@ void SerialNumberTab::btREGClick()
 {
     record_.ShowList(sheet_);
 }
+
+std::vector<QWidget*> SerialNumberTab::PortControls() const
+{
+    return {c_.Button31};
+}

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "serial_number_controls.h"
 #include "serial_number_record.h"
@@ -15,6 +16,11 @@ class WindowServices;
 class SerialNumberTab {
 public:
     SerialNumberTab(QWidget* sheet, SerialNumberControls& controls, console::WindowServices& window);
+
+    // The tab's controls whose click opens the port, or that choose which
+    // port opens: the form hands them to WindowServices::SetPortControls. A
+    // new control of that kind is added here.
+    std::vector<QWidget*> PortControls() const;
 
     void Button31Click();
     void Button35Click();

@@ -113,18 +113,22 @@ void SlaveTab::Button6Click()
 void SlaveTab::Button8Click()
 {
     RunAction(window_,
-              TimedAction([this](uint8_t& err) { return vr52lq::WriteSerialReport(EditBytes(c_.Edit3), err); }));
+              TimedAction([this](uint8_t& err) { return vr52lq::WriteReaderSerialReport(EditBytes(c_.Edit3), err); }));
 }
 
 void SlaveTab::Button9Click()
 {
     std::string serial;
-    RunAction(window_, TimedAction([&](uint8_t& err) { return vr52lq::ReadSerialReport(serial, err); },
+    RunAction(window_, TimedAction([&](uint8_t& err) { return vr52lq::ReadReaderSerialReport(serial, err); },
                                    [&] { c_.Edit3->setText(FromWin1252(serial)); }));
 }
 
+// Only an address a head answers to is written; anything else is refused
+// before the port is opened.
 void SlaveTab::Button7Click()
 {
+    if (Refused(vr52lq::HeadAddressRefusal(vr52lq::HexTextToInt(EditBytes(c_.Edit2)))))
+        return;
     WriteHexSetting(c_.Edit2, vr52lq::ByteSetting::HeadAddress);
 }
 

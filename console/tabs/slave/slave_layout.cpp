@@ -188,3 +188,10 @@ void SlaveTab::ConnectHandlers()
           {c_.Button34, &S::Button34Click}})
         WindowServices::Connect(button, [this, handler] { (this->*handler)(); });
 }
+
+std::vector<QWidget*> SlaveTab::PortControls() const
+{
+    return {c_.Button1,  c_.Button2,  c_.Button3,  c_.Button4,  c_.Button5,  c_.Button6,  c_.Button7,
+            c_.Button8,  c_.Button9,  c_.Button10, c_.Button11, c_.Button12, c_.Button13, c_.Button14,
+            c_.Button17, c_.Button23, c_.Button26, c_.Button32, c_.Button33, c_.Button34};
+}

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "loop.h"
 #include "action.h"
@@ -21,11 +22,16 @@ enum class ByteSetting;
 }
 
 // The "Modo Slave" tab: builds its controls on `sheet` and handles them.
-// Polling uses Timer4 and the activity indicator of the master tab.
+// Polling uses Timer4 and lights the form's activity indicator around each wait.
 class SlaveTab {
 public:
     SlaveTab(QWidget* sheet, SlaveControls& controls, console::WindowServices& window, bool& slavePolling,
              QTimer* timer4, TShape* activity);
+
+    // The tab's controls whose click opens the port, or that choose which
+    // port opens: the form hands them to WindowServices::SetPortControls. A
+    // new control of that kind is added here.
+    std::vector<QWidget*> PortControls() const;
 
     void Button1Click();
     void Button2Click();

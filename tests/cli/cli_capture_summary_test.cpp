@@ -1,0 +1,145 @@
+// capture --summary and --csv against the simulated reader sending three
+// tags at their own rates.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "cli_fixture.h"
+#include "files/text_file.h"
+#include "temp_folder.h"
+
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+namespace {
+std::vector<std::string> split(const std::string& text, char separator)
+{
+    std::vector<std::string> parts(1);
+    for (char c : text) {
+        if (c == separator)
+            parts.emplace_back();
+        else
+            parts.back() += c;
+    }
+    return parts;
+}
+
+// The table row of `tag`: its columns, blanks between them squeezed out.
+std::vector<std::string> rowOf(const std::string& out, const std::string& tag)
+{
+    for (const std::string& line : split(out, '\n')) {
+        if (!line.starts_with(tag + " "))
+            continue;
+        std::vector<std::string> columns;
+        for (const std::string& piece : split(line, ' '))
+            if (!piece.empty())
+                columns.push_back(piece);
+        return columns;
+    }
+    return {};
+}
+
+int occurrences(const std::string& text, const std::string& piece)
+{
+    int count = 0;
+    for (auto at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
+        ++count;
+    return count;
+}
+
+class CliCaptureSummary : public CliFixture {
+protected:
+    TempFolder folder_;
+};
+} // namespace
+
+TEST_F(CliCaptureSummary, SummaryTableAndCsvOfThreeTags)
+{
+    const std::string csv = folder_.path("quadros.csv");
+    CliProcess process(command({"capture", "--protocol", "1", "--frames", "60", "--summary", "--csv", csv}));
+    ASSERT_TRUE(process.WaitForOutput("Capturando TAG...\n", seconds(10))) << process.err;
+    sim().StartMaster(1, {{"0000000001", milliseconds(20), 32}, {"0000000002", milliseconds(40), 16},
+                          {"00000000C3", milliseconds(60), 12}});
+    ASSERT_EQ(process.Finish(), 0) << process.err;
+
+    EXPECT_NE(process.out.find("Captura finalizada!\nResumo da captura: 3 tags, 60 leituras ("), std::string::npos)
+        << process.out;
+    const std::map<std::string, std::string> reads{{"0000000001", "32"}, {"0000000002", "16"}, {"00000000C3", "12"}};
+    for (const auto& [tag, count] : reads) {
+        const auto row = rowOf(process.out, tag);
+        ASSERT_GE(row.size(), 7u) << tag << "\n" << process.out;
+        EXPECT_EQ(row[1], std::to_string(std::stoll(tag, nullptr, 16))); // the decimal
+        EXPECT_EQ(row[2], count) << tag;
+    }
+    EXPECT_TRUE(process.out.ends_with(
+        "Quadros ruins: 0 cortados, 0 bytes de ruído, 0 com tag ilegível, 0 bytes descartados\n"))
+        << process.out;
+
+    // One line a frame, in the order they came, each as the log shows it.
+    const auto lines = vr52lq::ReadTextLines(csv);
+    ASSERT_EQ(lines.size(), 61u);
+    EXPECT_EQ(lines[0], "ms;Tag;Decimal;Cabe\xE7" "alho;Final;Situa\xE7\xE3o");
+    std::map<std::string, int> counted;
+    long previousMs = -1;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const auto fields = split(lines[i], ';');
+        ASSERT_EQ(fields.size(), 6u) << lines[i];
+        const long ms = std::stol(fields[0]);
+        EXPECT_GE(ms, previousMs) << lines[i];
+        previousMs = ms;
+        EXPECT_EQ(fields[2], std::to_string(std::stoll(fields[1], nullptr, 16))) << lines[i];
+        EXPECT_EQ(fields[3], "VR52L");
+        EXPECT_EQ(fields[5], "ok");
+        ++counted[fields[1]];
+    }
+    EXPECT_EQ(counted, (std::map<std::string, int>{{"0000000001", 32}, {"0000000002", 16}, {"00000000C3", 12}}));
+    EXPECT_EQ(occurrences(process.out, " - TAG: "), 60); // the log lines are all there too
+}
+
+TEST_F(CliCaptureSummary, CtrlCStillPrintsTheSummaryWithTheNoiseApart)
+{
+    CliProcess process(command({"capture", "--protocol", "0", "--summary"}));
+    ASSERT_TRUE(process.WaitForOutput("Capturando TAG...\n", seconds(10))) << process.err;
+    sim().SendRaw({'A', 'B', 0x01});
+    sim().StartMaster(0, "0012345678", 30, 5);
+    ASSERT_TRUE(sim().WaitForFramesSent(5, seconds(5)));
+    const auto deadline = std::chrono::steady_clock::now() + seconds(5);
+    while (occurrences(process.out, "Decimal: 305419896\n") < 5 && std::chrono::steady_clock::now() < deadline)
+        process.WaitForOutput("\x7F\x7F", milliseconds(100)); // reads what came meanwhile
+    process.Interrupt();
+    EXPECT_EQ(process.Finish(seconds(5)), 0) << process.err;
+    const auto row = rowOf(process.out, "0012345678");
+    ASSERT_GE(row.size(), 3u) << process.out;
+    EXPECT_EQ(row[2], "5");
+    EXPECT_NE(process.out.find("Quadros ruins: 0 cortados, 3 bytes de ruído,"), std::string::npos) << process.out;
+}
+
+TEST_F(CliCaptureSummary, ACsvLineThatCannotBeWrittenEndsTheCaptureAtOnce)
+{
+    CliProcess process(command({"capture", "--protocol", "1", "--csv", "/dev/full"}));
+    ASSERT_TRUE(process.WaitForOutput("Capturando TAG...\n", seconds(10))) << process.err;
+    sim().StartMaster(1, "0000000042", 20, 50);
+    EXPECT_EQ(process.Finish(seconds(10)), 1);
+    // The frame it could not keep is logged; none after it.
+    EXPECT_TRUE(process.out.ends_with(" - TAG: 0000000042 - Decimal: 66\nCaptura finalizada!\n")) << process.out;
+    EXPECT_EQ(occurrences(process.out, " - TAG: "), 1) << process.out;
+    EXPECT_NE(process.err.find("\"/dev/full\""), std::string::npos) << process.err;
+    EXPECT_TRUE(OpenCom1()); // the port was closed
+}
+
+TEST_F(CliCaptureSummary, AFileThatCannotBeCreatedStopsBeforeThePortOpens)
+{
+    const CliResult run = cli({"capture", "--protocol", "1", "--csv", folder_.path("nenhuma/quadros.csv")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("nenhuma/quadros.csv"), std::string::npos) << run.err;
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"capture", "--protocol", "1", "--csv"},
+          std::vector<std::string>{"capture", "--protocol", "1", "--csv", ""}}) {
+        const CliResult bad = cli(args);
+        EXPECT_EQ(bad.exitCode, 64) << bad.err;
+    }
+}

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# installer_check.sh SETUP: installs SETUP (vr52lq-setup-<version>.exe)
+# silently into a fresh Wine prefix, runs the installed vr52lq-cli.exe against
+# the simulated reader on COM1 (VR52LQ_SIM: the native vr52lq-sim), starts the
+# installed window, then uninstalls it and checks that nothing it installed is
+# left, while the production record the tool wrote in the user's folder is.
+set -uo pipefail
+setup="$(realpath "$1")"
+: "${VR52LQ_SIM:?}"
+here="$(cd "$(dirname "$0")" && pwd)"
+work="$(mktemp -d)"
+export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" QT_QPA_PLATFORM=windows
+export VR52LQ_WINE_LINKS="$work/links" VR52LQ_WINE_DISPLAY="$work/display"
+cleanup() {
+    "$here/wine_stop.sh"
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() {
+    echo "FALHOU: $*" >&2
+    failures=$((failures + 1))
+}
+
+"$here/wine_start.sh" >/dev/null || exit 1
+DISPLAY="$(cat "$VR52LQ_WINE_DISPLAY")"
+export DISPLAY
+
+folder="$WINEPREFIX/drive_c/Program Files/VR52LQ"
+shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Terminal VR52LQ.lnk"
+key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\VR52LQ'
+
+wine "$setup" /S </dev/null >"$work/setup.txt" 2>&1 || fail "setup.exe /S saiu com $?"
+for file in vr52lq.exe vr52lq-cli.exe desinstalar.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll libstdc++-6.dll \
+    libgcc_s_seh-1.dll libwinpthread-1.dll platforms/qwindows.dll styles/qwindowsvistastyle.dll \
+    translations/qtbase_pt_BR.qm; do
+    [ -f "$folder/$file" ] || fail "não instalado: $file"
+done
+[ -f "$shortcut" ] || fail "sem atalho no menu Iniciar"
+wine reg query "$key" /v DisplayName </dev/null 2>/dev/null | grep -q "Terminal VR52LQ" ||
+    fail "sem entrada em Adicionar/Remover programas"
+
+# The installed tool against the reader, and a serial number kept in the record.
+cli='C:\Program Files\VR52LQ\vr52lq-cli.exe'
+"$here/with_sim.sh" 1 "--tag 0012345678" wine "$cli" --port 1 read-tag </dev/null >"$work/cli.txt" 2>&1
+grep -qF "Hexa: 0012345678 - Decimal: 305419896" "$work/cli.txt" || { fail "read-tag"; cat "$work/cli.txt" >&2; }
+"$here/with_sim.sh" 1 "" wine "$cli" --port 1 serial-number 05 001 </dev/null >"$work/cli.txt" 2>&1
+grep -qF "TAG lido!!" "$work/cli.txt" || { fail "serial-number"; cat "$work/cli.txt" >&2; }
+
+# The installed window starts with its plugins and draws every tab.
+wine 'C:\Program Files\VR52LQ\vr52lq.exe' --screenshot "$work/shots" </dev/null >"$work/window.txt" 2>&1 ||
+    { fail "a janela instalada não abriu ($?)"; cat "$work/window.txt" >&2; }
+for n in 1 2 3 4 5 6; do
+    [ -s "$work/shots/tab$n.png" ] || fail "a janela não desenhou a aba $n"
+done
+
+# The uninstaller hands its work to a copy of itself in the temporary folder
+# and returns at once: its end shows as its last step, the key removed.
+installed() { wine reg query "$key" </dev/null >/dev/null 2>&1; }
+wine "$folder/desinstalar.exe" /S </dev/null >/dev/null 2>&1 || fail "desinstalar.exe /S saiu com $?"
+deadline=$((SECONDS + 120))
+while installed && [ "$SECONDS" -lt "$deadline" ]; do
+    sleep 0.5
+done
+installed && fail "sobrou a entrada em Adicionar/Remover programas"
+[ ! -e "$folder" ] || { fail "sobrou a pasta do programa:"; find "$folder" >&2; }
+[ ! -e "$shortcut" ] || fail "sobrou o atalho no menu Iniciar"
+# What the technician made is theirs: the uninstaller leaves it.
+[ -n "$(find "$WINEPREFIX/drive_c/users" -name registro-producao.sqlite)" ] ||
+    fail "o registro de produção do usuário sumiu"
+
+[ "$failures" -eq 0 ] && echo "Instalador conferido: instala, roda e desinstala sob o Wine"
+exit $((failures > 0))
