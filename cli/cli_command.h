@@ -43,6 +43,9 @@ int FinishOutput(int code);
 void PrintError(const std::string& utf8);             // stderr
 int CommFailure(uint8_t err);                         // "Erro de comunicação!! byERR = XX", exit 1
 int UsageFailure(const std::string& name, const std::string& usage); // "Uso: ..." on stderr, exit 64
+// Runs `command`; a file that cannot be read or written ends it with the
+// reason on stderr and exit 1.
+int ReportingFileErrors(int (*command)(const std::vector<std::string>&), const std::vector<std::string>& args);
 int CurrentYear(); // local time; serial numbers carry its last two digits
 
 // The port chosen on the command line (--port, or 1 with --device), for the

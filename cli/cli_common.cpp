@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "cli_command.h"
+#include "files/file_error.h"
 #include "link/serial_link.h"
 #include "operations/report_lines.h"
 
@@ -51,6 +52,16 @@ int CommFailure(uint8_t err)
 {
     PrintError(CommErrorText(err));
     return kFailed;
+}
+
+int ReportingFileErrors(int (*command)(const std::vector<std::string>&), const std::vector<std::string>& args)
+{
+    try {
+        return command(args);
+    } catch (const FileError& e) {
+        PrintError(e.what());
+        return kFailed;
+    }
 }
 
 int UsageFailure(const std::string& name, const std::string& usage)

@@ -111,24 +111,14 @@ int downloadList(const std::vector<std::string>& args)
     return kFailed;
 }
 
-// A file that cannot be read or written ends the command with the reason.
-int guarded(int (*command)(const std::vector<std::string>&), const std::vector<std::string>& args)
-{
-    try {
-        return command(args);
-    } catch (const FileError& e) {
-        PrintError(e.what());
-        return kFailed;
-    }
-}
-
 } // namespace
 
 std::vector<Command> ListCommands()
 {
     return {
-        {"upload-list", kUploadUsage, [](const auto& args) { return guarded(uploadList, args); }},
-        {"download-list", kDownloadUsage, [](const auto& args) { return guarded(downloadList, args); }},
+        {"upload-list", kUploadUsage, [](const auto& args) { return ReportingFileErrors(uploadList, args); }},
+        {"download-list", kDownloadUsage,
+         [](const auto& args) { return ReportingFileErrors(downloadList, args); }},
     };
 }
 

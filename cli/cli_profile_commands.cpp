@@ -146,17 +146,6 @@ int compareProfile(const std::vector<std::string>& args)
     });
 }
 
-// A file that cannot be read or written ends the command with the reason.
-int guarded(int (*command)(const std::vector<std::string>&), const std::vector<std::string>& args)
-{
-    try {
-        return command(args);
-    } catch (const FileError& e) {
-        PrintError(e.what());
-        return kFailed;
-    }
-}
-
 } // namespace
 
 std::vector<Command> ProfileCommands()
@@ -164,9 +153,12 @@ std::vector<Command> ProfileCommands()
     // Each opens the port itself, once its file and arguments are found good:
     // a refused profile never touches the port.
     return {
-        {"profile-save", kSaveUsage, [](const auto& args) { return guarded(saveProfile, args); }, false},
-        {"profile-apply", kApplyUsage, [](const auto& args) { return guarded(applyProfile, args); }, false},
-        {"profile-compare", kCompareUsage, [](const auto& args) { return guarded(compareProfile, args); }, false},
+        {"profile-save", kSaveUsage, [](const auto& args) { return ReportingFileErrors(saveProfile, args); },
+         false},
+        {"profile-apply", kApplyUsage, [](const auto& args) { return ReportingFileErrors(applyProfile, args); },
+         false},
+        {"profile-compare", kCompareUsage,
+         [](const auto& args) { return ReportingFileErrors(compareProfile, args); }, false},
     };
 }
 

@@ -1,13 +1,16 @@
 #include "operations/profile_operations.h"
 
+#include <chrono>
 #include <cstdio>
 
+#include "files/file_error.h"
 #include "files/reader_profile_file.h"
 #include "files/text_file.h"
 #include "link/port_names.h"
 #include "operations/profile_list_lines.h"
 #include "operations/profile_settings.h"
 #include "operations/report_lines.h"
+#include "os/local_time.h"
 #include "reader/reader_commands.h"
 #include "reader/tag_list_transfer.h"
 #include "text/win1252.h"
@@ -184,6 +187,7 @@ public:
             return;
         profile_.savedAt = LocalTimeStampText(std::time(nullptr));
         profile_.port = "COM " + std::to_string(portNumber) + " (" + DeviceForPort(portNumber).path + ")";
+        KeepUnknownKeysOf(path);
         WarnIfNotApplicable();
         WriteProfileFile(path, profile_);
         result.lines.push_back({"Arquivo", "", "", ProfileStep::Told, path});
@@ -239,6 +243,21 @@ private:
         }
         result.lines.back().profile = result.lines.back().reader = ListSummary(list.address, list.records.size());
         return true;
+    }
+
+    // A profile saved again over itself keeps what the technician added to it
+    // that this program does not know (a note on the site, say).
+    void KeepUnknownKeysOf(const std::string& path)
+    {
+        ReaderProfile before;
+        try {
+            if (!FileExists(path) || !ParseProfileLines(ReadTextLines(path), before).empty())
+                return;
+        } catch (const FileError&) {
+            return; // the write says what is wrong with the file
+        }
+        profile_.unknown = before.unknown;
+        TellUnknownKeys(profile_);
     }
 
     // What the reader holds may be what no reader can be given (a head
@@ -515,18 +534,20 @@ ProfileResult CompareReaderProfile(const ReaderProfile& profile, const ProfileRu
 
 std::string LocalTimeStampText(std::time_t when)
 {
-    // Copied at once: both calls hand back the same static record.
-    const std::tm local = *std::localtime(&when);
-    const std::tm utc = *std::gmtime(&when);
-    int days = local.tm_yday - utc.tm_yday;
-    if (local.tm_year != utc.tm_year)
-        days = local.tm_year > utc.tm_year ? 1 : -1;
-    const int minutes = days * 24 * 60 + (local.tm_hour - utc.tm_hour) * 60 + (local.tm_min - utc.tm_min);
-    const int offset = minutes < 0 ? -minutes : minutes;
+    using namespace std::chrono;
+    const std::tm local = platform::LocalParts(when);
+    // The local calendar read as if it were UTC, less the moment itself, is
+    // the offset from UTC.
+    const sys_days day{year{local.tm_year + 1900} / month{static_cast<unsigned>(local.tm_mon + 1)} /
+                       std::chrono::day{static_cast<unsigned>(local.tm_mday)}};
+    const auto localSeconds = day.time_since_epoch() + hours{local.tm_hour} + minutes{local.tm_min} +
+                              seconds{local.tm_sec};
+    const auto offset = duration_cast<minutes>(localSeconds - seconds{when}).count();
+    const long shown = offset < 0 ? -offset : offset;
     char text[40];
     const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
     char zone[16];
-    std::snprintf(zone, sizeof zone, " %c%02d%02d", minutes < 0 ? '-' : '+', offset / 60, offset % 60);
+    std::snprintf(zone, sizeof zone, " %c%02ld%02ld", offset < 0 ? '-' : '+', shown / 60, shown % 60);
     return std::string(text, length) + zone;
 }
 

@@ -31,7 +31,9 @@ struct ProfileRun {
 // Reads every readable setting (and the list) into a profile and writes it to
 // `path`, whole. `portNumber` is recorded as where it came from; the relay
 // time, which the reader cannot tell, is recorded when given (validated by
-// the caller with RelayTimeMsRefusal). Nothing is written when a read fails.
+// the caller with RelayTimeMsRefusal). Saved over an earlier profile, the
+// keys it held that this program does not know are kept. Nothing is written
+// when a read fails.
 // Throws FileError before anything is sent when `path` cannot take the file,
 // and when writing it fails.
 ProfileResult SaveReaderProfile(const std::string& path, int32_t portNumber, std::optional<int32_t> relayTimeMs,

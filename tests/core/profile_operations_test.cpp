@@ -190,7 +190,8 @@ TEST_F(ProfileOperations, ComparisonNamesExactlyWhatDiffers)
     ProfileResult compared = Compare(profile, {.withList = false});
     ASSERT_TRUE(compared.done);
     EXPECT_TRUE(compared.differs);
-    EXPECT_EQ(Texts(compared, ProfileStep::Different), std::vector<std::string>{"Facility code: perfil $3C, leitor $11"});
+    EXPECT_EQ(Texts(compared, ProfileStep::Different),
+              std::vector<std::string>{"Facility code: perfil $3C, leitor $11"});
 
     target().setParameter(8, {0x3C});
     Bytes record = RecordBytes(12);
@@ -281,6 +282,16 @@ TEST_F(ProfileOperations, SaveLeavesOutWhatItWasAskedTo)
     EXPECT_FALSE(profile.settings.relayTimeMs.has_value());
     for (const auto& request : sim().Requests())
         EXPECT_NE(request[3], 'G') << "no list block read";
+}
+
+TEST_F(ProfileOperations, SavedOverItselfAProfileKeepsWhatTheTechnicianAdded)
+{
+    vr52lq::WriteTextLines(file(), {"[Perfil VR52LQ]", "[Ajustes]", "cabeca=$81", "[Obra]", "cliente=ACME"});
+    const ProfileResult saved = Save({.withList = false});
+    ASSERT_TRUE(saved.done);
+    EXPECT_EQ(Saved().unknown, (std::vector<vr52lq::ProfileUnknownEntry>{{"Obra", "cliente", "ACME", 17}}));
+    EXPECT_EQ(Texts(saved, ProfileStep::Told)[2],
+              "[Obra] cliente: ACME (chave desconhecida: mantida no arquivo, não usada)");
 }
 
 TEST_F(ProfileOperations, AFailedReadWritesNoProfile)

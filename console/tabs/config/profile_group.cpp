@@ -56,7 +56,8 @@ std::optional<std::pair<QString, vr52lq::ReaderProfile>> ChooseProfile(const Win
     vr52lq::ReaderProfile profile;
     const std::string refusal = vr52lq::ReadProfileFile(LocalPath(chosen), profile);
     if (!refusal.empty()) {
-        window.ShowMessage(QString::fromUtf8(kProfileRefused) + QLatin1Char('\n') + console::MessageText(refusal.c_str()));
+        window.ShowMessage(QString::fromUtf8(kProfileRefused) + QLatin1Char('\n') +
+                           console::MessageText(refusal.c_str()));
         return std::nullopt;
     }
     return std::pair{chosen, std::move(profile)};
@@ -223,7 +224,8 @@ void ProfileGroup::btPAPLClick()
                            .arg(QFileInfo(name).fileName())
                            .arg(portNumber_);
     if (profile.list && run.withList)
-        question += QString::fromUtf8(", e a lista de tags pela do perfil (%1 registros)").arg(profile.list->records.size());
+        question += QString::fromUtf8(", e a lista de tags pela do perfil (%1 registros)")
+                        .arg(profile.list->records.size());
     if (!ui_hooks::askQuestion(question + QLatin1Char('.')))
         return;
 
