@@ -1,5 +1,6 @@
 #include "operations/profile_operations.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -546,8 +547,11 @@ std::string LocalTimeStampText(std::time_t when)
     const long shown = offset < 0 ? -offset : offset;
     char text[40];
     const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    // No real offset reaches a day (24 * 60 minutes); the bound keeps the
+    // text at its five characters.
+    const int bounded = static_cast<int>(std::min<long>(shown, 24 * 60 - 1));
     char zone[16];
-    std::snprintf(zone, sizeof zone, " %c%02ld%02ld", offset < 0 ? '-' : '+', shown / 60, shown % 60);
+    std::snprintf(zone, sizeof zone, " %c%02d%02d", offset < 0 ? '-' : '+', bounded / 60, bounded % 60);
     return std::string(text, length) + zone;
 }
 
