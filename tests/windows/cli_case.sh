@@ -83,9 +83,10 @@ failure)
     expect_text "Erro de comunicação!! byERR = 08" err.txt "código 08"
     ;;
 no-port)
-    run --port 9 beep
+    # COM1 to COM4 are mapped for the run; COM8 is in the tool's range but not there.
+    run --port 8 beep
     expect_status 2 $? "porta inexistente"
-    expect_text "A porta COM9 não existe" err.txt "mensagem da porta"
+    expect_text "A porta COM8 não existe" err.txt "mensagem da porta"
     ;;
 capture)
     run --trace=raw --port "$port" capture --protocol 2 --frames 3 --answer beep
