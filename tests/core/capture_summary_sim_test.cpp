@@ -88,7 +88,9 @@ TEST_F(CaptureSummarySim, ThreeTagsAtTheirOwnRatesEachCountedAndRatedApart)
     EXPECT_GT(gone->secondsAgo, 3.0);
     EXPECT_EQ(gone->reads, 15u);
     captureUntil(Clock::now() + milliseconds(300));
-    const TagReads* later = rowOf(summary.Rows(CaptureTime::Now()), "00000000C3");
+    const auto after = summary.Rows(CaptureTime::Now());
+    const TagReads* later = rowOf(after, "00000000C3");
+    ASSERT_NE(later, nullptr);
     EXPECT_EQ(later->lastSeen, gone->lastSeen);
     EXPECT_GE(later->secondsAgo, gone->secondsAgo + 0.29);
 
