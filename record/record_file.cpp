@@ -8,6 +8,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "os/utf8_path.h"
 #include "record_database.h"
 #include "record_error.h"
 #include "record_platform.h"
@@ -23,10 +24,9 @@ constexpr std::size_t kHeaderSize = 100;
 constexpr char kMagic[] = "SQLite format 3";
 constexpr std::size_t kWalHeaderSize = 32;
 
-// Paths are UTF-8 on every system.
 fs::path pathOf(const std::string& utf8)
 {
-    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+    return vr52lq::platform::PathFromUtf8(utf8);
 }
 
 uint32_t bigEndian(const std::array<unsigned char, kHeaderSize>& header, std::size_t at, std::size_t bytes)

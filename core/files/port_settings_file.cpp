@@ -10,6 +10,7 @@
 #include "files/file_error.h"
 #include "files/text_file.h"
 #include "os/file_platform.h"
+#include "os/utf8_path.h"
 #include "text/com_name.h"
 #include "text/messages.h"
 #include "text/win1252.h"
@@ -212,7 +213,7 @@ void WritePortBinding(const std::string& file, int number, const std::string& de
     std::vector<std::string> lines = linesOf(file);
     const std::string key = "COM" + std::to_string(number);
     setLine(lines, key, device.empty() ? std::string{} : key + "=" + escaped(device));
-    const std::filesystem::path folder = std::filesystem::path(file).parent_path();
+    const std::filesystem::path folder = platform::PathFromUtf8(file).parent_path();
     std::error_code error;
     if (!folder.empty() && !std::filesystem::is_directory(folder)
         && !std::filesystem::create_directories(folder, error) && error)

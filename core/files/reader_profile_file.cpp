@@ -8,6 +8,7 @@
 
 #include "files/profile_values.h"
 #include "files/text_file.h"
+#include "os/utf8_path.h"
 #include "text/win1252.h"
 
 namespace vr52lq {
@@ -327,12 +328,12 @@ std::string ReadProfileFile(const std::string& path, ReaderProfile& profile)
 {
     namespace fs = std::filesystem;
     std::error_code error;
-    const fs::file_status status = fs::status(path, error);
+    const fs::file_status status = fs::status(platform::PathFromUtf8(path), error);
     if (status.type() == fs::file_type::not_found)
         return "O arquivo " + path + " não existe.";
     if (status.type() != fs::file_type::regular)
         return path + " não é um arquivo comum.";
-    const std::uintmax_t size = fs::file_size(path, error);
+    const std::uintmax_t size = fs::file_size(platform::PathFromUtf8(path), error);
     if (!error && size > kMaxProfileFileBytes)
         return "O arquivo " + path + " tem " + std::to_string(size) + " bytes: grande demais para um perfil.";
     const std::string reason = ParseProfileLines(ReadTextLines(path), profile);

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "os/utf8_path.h"
 #include "text/hex_text.h"
 
 namespace vr52lq {
@@ -24,12 +25,12 @@ std::string TagListFileRefusal(const std::string& fileName)
 {
     namespace fs = std::filesystem;
     std::error_code error;
-    const fs::file_status status = fs::status(fileName, error);
+    const fs::file_status status = fs::status(platform::PathFromUtf8(fileName), error);
     if (status.type() == fs::file_type::not_found)
         return "O arquivo " + fileName + " não existe.";
     if (status.type() != fs::file_type::regular)
         return fileName + " não é um arquivo comum (dispositivo, pasta ou FIFO não servem de lista).";
-    const std::uintmax_t size = fs::file_size(fileName, error);
+    const std::uintmax_t size = fs::file_size(platform::PathFromUtf8(fileName), error);
     if (error)
         return "Não foi possível ler " + fileName + ": " + error.message() + ".";
     if (size > kMaxTagListFileBytes)

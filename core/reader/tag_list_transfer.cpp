@@ -11,6 +11,7 @@
 #include "files/tag_list_file.h"
 #include "files/text_file.h"
 #include "link/serial_link.h"
+#include "os/utf8_path.h"
 #include "reader/reader_commands.h"
 #include "text/hex_text.h"
 
@@ -140,10 +141,10 @@ std::vector<std::string> listLines(const std::vector<TagRecord>& records)
 // "lista.txt" -> "lista-parcial.txt", beside the chosen file.
 std::string partialNameFor(const std::string& fileName)
 {
-    std::filesystem::path path(fileName);
-    const std::string extension = path.extension().string();
-    path.replace_filename(path.stem().string() + "-parcial" + extension);
-    return path.string();
+    std::filesystem::path path = platform::PathFromUtf8(fileName);
+    const std::u8string extension = path.extension().u8string();
+    path.replace_filename(path.stem().u8string() + u8"-parcial" + extension);
+    return platform::Utf8FromPath(path);
 }
 
 } // namespace

@@ -98,13 +98,14 @@ capture)
     [ "$(grep -cF "RX 1C 4F 4B 03 85 04" err.txt)" -ge 3 ] || fail "três OK"
     ;;
 list-round-trip)
-    write_list >lista.txt
-    run --port "$port" upload-list lista.txt
+    # Names with accents, which the checks before a transfer must find too.
+    write_list >"lista de ação.txt"
+    run --port "$port" upload-list "lista de ação.txt"
     expect_status 0 $? upload-list
     expect_text "Lista gravada com sucesso!!" out.txt upload-list
     run --port "$port" download-list "cópia.txt"
     expect_status 0 $? download-list
-    cmp lista.txt "cópia.txt" || fail "o arquivo baixado difere do enviado"
+    cmp "lista de ação.txt" "cópia.txt" || fail "o arquivo baixado difere do enviado"
     run --port "$port" download-list NUL
     expect_status 1 $? "download-list para NUL"
     expect_text "não é um arquivo comum" err.txt "download-list para NUL"

@@ -148,13 +148,18 @@ private:
 };
 
 // A list file the reader's memory takes whole: 600 records, letters and
-// digits mixed, a description with accents.
-QByteArray FullList()
+// digits mixed, a description with accents. Fetched back from the reader,
+// each description comes with the blanks that fill it to its 13 bytes there.
+QByteArray FullList(bool asFetched = false)
 {
     QByteArray file("VR52LQ\r\n");
-    for (int k = 0; k < 600; ++k)
-        file += QByteArray::number((k * 0x2B1F7 + 0xA0000) & 0xFFFFFF, 16).toUpper().rightJustified(6, '0') +
-                "*Port\xE3o " + QByteArray::number(k) + "\r\n";
+    for (int k = 0; k < 600; ++k) {
+        QByteArray description = "Port\xE3o " + QByteArray::number(k);
+        if (asFetched)
+            description = description.leftJustified(13, ' ');
+        file += QByteArray::number((k * 0x2B1F7 + 0xA0000) & 0xFFFFFF, 16).toUpper().rightJustified(6, '0') + "*" +
+                description + "\r\n";
+    }
     return file;
 }
 
@@ -272,13 +277,17 @@ void WindowsWindowTest::slaveCommandsReachTheReader()
     form().PageControl1->setCurrentWidget(form().TabSheet1);
     form().Button2->click(); // beep: silent on success
     form().Button1->click();
-    QVERIFY(form().Memo1->toPlainText().contains(QStringLiteral("Hexa: 0012345678 - Decimal: 305419896")));
-    form().Edit3->setText(QStringLiteral("654321"));
-    form().Button8->click();
-    QVERIFY(form().Memo1->toPlainText().contains(U("Gravação concluída!")));
-    form().Edit3->clear();
+    QVERIFY2(form().Memo1->toPlainText().contains(QStringLiteral("Hexa: 0012345678 - Decimal: 305419896")),
+             qPrintable(form().Memo1->toPlainText()));
+    // A setting written and read back ("Grava N. Série" stays disabled in the window).
+    form().Edit4->setText(QStringLiteral("3C"));
+    form().Button11->click();
+    QVERIFY2(form().Memo1->toPlainText().contains(U("Gravação concluída!")), qPrintable(form().Memo1->toPlainText()));
+    form().Edit4->clear();
+    form().Button12->click();
+    QCOMPARE(form().Edit4->text(), QStringLiteral("3C"));
     form().Button9->click();
-    QCOMPARE(form().Edit3->text(), QStringLiteral("654321"));
+    QCOMPARE(form().Edit3->text(), QStringLiteral("123456"));
     QCOMPARE(messages_, QStringList());
     QCOMPARE(errors_, QStringList());
     shot(QStringLiteral("slave"));
@@ -291,7 +300,7 @@ void WindowsWindowTest::chosenComNumberIsThePortOpened()
     form().cbSER->setCurrentIndex(2);
     form().PageControl1->setCurrentWidget(form().TabSheet1);
     form().Button2->click();
-    QCOMPARE(messages_, QStringList{U("Erro ao abrir a porta serial!!")});
+    QCOMPARE(messages_, QStringList{U("Não foi possível abrir a porta serial!!")});
     QVERIFY(!vr52lq::PortOpen);
 
     messages_.clear();
@@ -323,8 +332,8 @@ void WindowsWindowTest::listRoundTripThroughFileDialogsWithAccents()
     QVERIFY(save.answered());
     QCOMPARE(messages_, QStringList());
     QCOMPARE(errors_, QStringList());
-    QCOMPARE(Contents(fetched), FullList());
-    QCOMPARE(form().sgCAD->item(599, 1)->text(), U("Portão 599"));
+    QCOMPARE(Contents(fetched), FullList(true));
+    QCOMPARE(form().sgCAD->item(599, 1)->text(), U("Portão 599   "));
     shot(QStringLiteral("list"));
 }
 
