@@ -248,6 +248,10 @@ int32_t WaitInputQueue(int32_t count, uint32_t timeoutMs)
 {
     if (!usable())
         return static_cast<int32_t>(inputBuffer.size());
+    // Frames read back to back (a capture behind the line) come from the
+    // link's own buffer without asking the driver each time.
+    if (static_cast<int32_t>(inputBuffer.size()) >= count)
+        return static_cast<int32_t>(inputBuffer.size());
     const Deadline deadline = Deadline::in(timeoutMs);
     if (drainDriver() < 0) {
         deviceLost();

@@ -1,3 +1,4 @@
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -18,6 +19,18 @@
 
 namespace msg = vr52lq::msg;
 using console::WindowServices;
+
+namespace {
+// A reader at the line's limit sends 83 frames a second. Pumping the window's
+// messages after every line would repaint the log as often, which a slow
+// display (a remote desktop, Wine) cannot keep up with; every 20 ms keeps the
+// window as responsive.
+constexpr qint64 kPumpEveryMs = 20;
+// A tick hands the window back after this many frames (about 0.4 s at the
+// line's limit), so that a stop click ends the capture even when frames keep
+// queuing faster than they are shown.
+constexpr int kMostFramesPerTick = 32;
+} // namespace
 
 MasterTab::MasterTab(QWidget* sheet, MasterControls& controls, WindowServices& window, bool& captureRunning,
                      QTimer* timer1, TShape* activity)
@@ -87,18 +100,24 @@ vr52lq::CaptureAnswer MasterTab::SelectedAnswer() const
 }
 
 // The first frame may be waited for, with the indicator lit; each line is
-// shown before its frame is answered.
+// shown before its frame is answered, the window's messages pumped between
+// lines at most every kPumpEveryMs.
 void MasterTab::CaptureOnce()
 {
     activity_->setVisible(true);
     WindowServices::ProcessMessages();
     const uint8_t protocol = SelectedProtocol();
     CaptureSummaryPanel* summary = c_.pnRESUMO;
+    QElapsedTimer sincePump;
+    sincePump.start();
     vr52lq::CaptureSession(protocol).ReadFrames(
-        SelectedAnswer(), 0,
-        [this](const std::string& line) {
+        SelectedAnswer(), kMostFramesPerTick,
+        [this, &sincePump](const std::string& line) {
             WindowServices::AddLine(c_.Memo2, line);
-            WindowServices::ProcessMessages();
+            if (sincePump.elapsed() >= kPumpEveryMs) {
+                WindowServices::ProcessMessages();
+                sincePump.restart();
+            }
         },
         vr52lq::byERR, {},
         {.read = [summary, protocol](bool whole, const std::string& frame,
