@@ -7,6 +7,10 @@ port="${VR52LQ_TEST_PORT:-1}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
+# A production record of the case's own: numbers written by an earlier run
+# in the same Wine prefix would be repeats.
+VR52LQ_RECORD_PATH="$(winepath -w "$work/registro.sqlite")"
+export VR52LQ_RECORD_PATH
 
 failures=0
 fail() {
