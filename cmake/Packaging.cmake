@@ -54,10 +54,16 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 VR52LQ numa porta serial. Vem com a ferramenta de linha de comando
 vr52lq-cli e com o leitor simulado vr52lq-sim.")
 # The libraries come from what the programs link; the window also needs Qt's
-# platform plugins, which no program links directly.
+# platform plugins, which no program links directly, and the record the
+# PostgreSQL client, which it opens at run time.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(VR52LQ_PACKAGE_DEPENDS)
+if(VR52LQ_RECORD_POSTGRES)
+  list(APPEND VR52LQ_PACKAGE_DEPENDS libpq5)
+endif()
 if(VR52LQ_WINDOW)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+  list(APPEND VR52LQ_PACKAGE_DEPENDS qt6-qpa-plugins)
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core, qt6-translations-l10n")
 endif()
+list(JOIN VR52LQ_PACKAGE_DEPENDS ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 include(CPack)

@@ -1,10 +1,9 @@
-#include <libpq-fe.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "libpq_library.h"
 #include "record_database.h"
 #include "record_error.h"
 
@@ -25,7 +24,7 @@ constexpr const char* kKeepalivesIdle = "30";
 constexpr const char* kKeepalivesInterval = "10";
 constexpr const char* kKeepalivesCount = "3";
 
-using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
+using Result = std::unique_ptr<PGresult, decltype(Libpq::clear)>;
 
 // The server's notices ("relation already exists, skipping") are no news to
 // the technician; they would otherwise go to stderr.
@@ -34,14 +33,14 @@ void ignoreNotice(void*, const char*) {}
 class PostgresDatabase : public RecordDatabase {
 public:
     explicit PostgresDatabase(const PostgresServerSettings& server)
-        : server_(server), conn_(connect(server), &PQfinish)
+        : server_(server), conn_(connect(server), Pq().finish)
     {
         configure();
     }
 
     void Begin() override { Query("BEGIN"); }
     void Commit() override { Query("COMMIT"); }
-    void Rollback() noexcept override { Result(PQexec(conn(), "ROLLBACK"), &PQclear); }
+    void Rollback() noexcept override { Result(Pq().exec(conn(), "ROLLBACK"), Pq().clear); }
     void LockSchema() override { Query("SELECT pg_advisory_xact_lock($1)", {kSchemaLockKey}); }
     const char* IdColumn() const override { return "BIGSERIAL PRIMARY KEY"; }
     // The server's clock decides for every station.
@@ -57,14 +56,14 @@ public:
 
     std::string Location() const override
     {
-        const char* host = PQhost(conn());
-        const char* db = PQdb(conn());
+        const char* host = Pq().host(conn());
+        const char* db = Pq().db(conn());
         return std::string("servidor PostgreSQL ") + (host ? host : "") + " (" + (db ? db : "") + ")";
     }
 
     void Reconnect() override
     {
-        PQreset(conn());
+        Pq().reset(conn());
         configure();
     }
 
@@ -73,10 +72,10 @@ public:
         std::vector<const char*> values;
         for (const auto& param : params)
             values.push_back(param ? param->c_str() : nullptr);
-        Result result(PQexecParams(conn(), sql.c_str(), static_cast<int>(values.size()), nullptr, values.data(),
+        Result result(Pq().execParams(conn(), sql.c_str(), static_cast<int>(values.size()), nullptr, values.data(),
                                    nullptr, nullptr, 0),
-                      &PQclear);
-        const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
+                      Pq().clear);
+        const ExecStatusType status = result ? Pq().resultStatus(result.get()) : PGRES_FATAL_ERROR;
         if (status == PGRES_COMMAND_OK)
             return {};
         if (status != PGRES_TUPLES_OK)
@@ -99,7 +98,7 @@ private:
                                       kKeepalivesIdle,     kKeepalivesInterval,
                                       kKeepalivesCount,    server.applicationName.c_str(),
                                       server.url.c_str(),  nullptr};
-        return PQconnectdbParams(keywords, values, 1);
+        return Pq().connectdbParams(keywords, values, 1);
     }
 
     // After every connection: a lock held by another session, or a statement
@@ -108,10 +107,10 @@ private:
     // environment ($PGOPTIONS) or the server already sets is kept.
     void configure()
     {
-        if (!conn_ || PQstatus(conn()) != CONNECTION_OK)
+        if (!conn_ || Pq().status(conn()) != CONNECTION_OK)
             fail("não foi possível conectar");
-        PQsetNoticeProcessor(conn(), ignoreNotice, nullptr);
-        if (PQsetClientEncoding(conn(), "UTF8") != 0)
+        Pq().setNoticeProcessor(conn(), ignoreNotice, nullptr);
+        if (Pq().setClientEncoding(conn(), "UTF8") != 0)
             fail("o servidor não aceita textos em UTF-8");
         const std::string limit = std::to_string(server_.lockTimeout.count()) + "s";
         for (const char* setting : {"lock_timeout", "statement_timeout"})
@@ -126,10 +125,10 @@ private:
     static std::vector<Row> rows(const PGresult* result)
     {
         std::vector<Row> rows;
-        for (int r = 0; r < PQntuples(result); ++r) {
+        for (int r = 0; r < Pq().ntuples(result); ++r) {
             Row row;
-            for (int c = 0; c < PQnfields(result); ++c)
-                row.emplace_back(PQgetisnull(result, r, c) ? Value{} : Value{PQgetvalue(result, r, c)});
+            for (int c = 0; c < Pq().nfields(result); ++c)
+                row.emplace_back(Pq().getisnull(result, r, c) ? Value{} : Value{Pq().getvalue(result, r, c)});
             rows.push_back(std::move(row));
         }
         return rows;
@@ -137,10 +136,10 @@ private:
 
     [[noreturn]] void failed(const PGresult* result) const
     {
-        const char* field = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+        const char* field = result ? Pq().resultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
         const std::string state = field ? field : "";
         if (state == kUniqueViolation)
-            throw UniqueViolation(PQresultErrorMessage(result));
+            throw UniqueViolation(Pq().resultErrorMessage(result));
         if (state == kLockNotAvailable)
             throw RecordError("Registro de produção no servidor PostgreSQL: outra estação mantém o registro "
                               "bloqueado há mais de " + lockLimit_ + "; tente de novo.");
@@ -152,7 +151,7 @@ private:
 
     [[noreturn]] void fail(const std::string& what) const
     {
-        std::string reason = conn_ ? PQerrorMessage(conn()) : "sem memória";
+        std::string reason = conn_ ? Pq().errorMessage(conn()) : "sem memória";
         while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' '))
             reason.pop_back();
         throw RecordError("Registro de produção no servidor PostgreSQL: " + what + " (" + reason + ").");
@@ -161,7 +160,7 @@ private:
     PGconn* conn() const { return conn_.get(); }
 
     PostgresServerSettings server_;
-    std::unique_ptr<PGconn, decltype(&PQfinish)> conn_;
+    std::unique_ptr<PGconn, decltype(Libpq::finish)> conn_;
     std::string lockLimit_ = "?";
     std::string statementLimit_ = "?";
 };

@@ -30,6 +30,12 @@ char PathSeparator();
 // it in; the one that comes second keeps the first one's file.
 bool MoveNewFile(const std::string& from, const std::string& to);
 
+// A shared library opened by its file name at run time (nullptr with the
+// system's `reason` when it cannot be), and one of its functions (nullptr
+// when it has none of that name).
+void* OpenSharedLibrary(const char* name, std::string& reason);
+void* SharedLibraryFunction(void* library, const char* name);
+
 // `when` split in universal or local time.
 std::tm UtcParts(std::time_t when);
 std::tm LocalParts(std::time_t when);

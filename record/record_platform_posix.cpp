@@ -1,3 +1,4 @@
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
@@ -78,6 +79,21 @@ bool MoveNewFile(const std::string& from, const std::string& to)
     // Knows neither: look, then move (two stations creating the same record
     // in the same instant there is the one case left to chance).
     return ::access(to.c_str(), F_OK) != 0 && ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+void* OpenSharedLibrary(const char* name, std::string& reason)
+{
+    void* library = ::dlopen(name, RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+        const char* error = ::dlerror();
+        reason = error != nullptr ? error : name;
+    }
+    return library;
+}
+
+void* SharedLibraryFunction(void* library, const char* name)
+{
+    return ::dlsym(library, name);
 }
 
 std::tm UtcParts(std::time_t when)

@@ -76,6 +76,19 @@ bool MoveNewFile(const std::string& from, const std::string& to)
     return ::MoveFileExW(Utf8ToWide(from).c_str(), Utf8ToWide(to).c_str(), MOVEFILE_WRITE_THROUGH) != 0;
 }
 
+void* OpenSharedLibrary(const char* name, std::string& reason)
+{
+    HMODULE library = ::LoadLibraryW(Utf8ToWide(name).c_str());
+    if (library == nullptr)
+        reason = vr52lq::platform::SystemErrorText(::GetLastError());
+    return reinterpret_cast<void*>(library);
+}
+
+void* SharedLibraryFunction(void* library, const char* name)
+{
+    return reinterpret_cast<void*>(::GetProcAddress(static_cast<HMODULE>(library), name));
+}
+
 std::tm UtcParts(std::time_t when)
 {
     std::tm parts{};

@@ -4,7 +4,7 @@
 # asks `#ifdef _WIN32`; in record/ and cli/ only their *_posix.cpp and
 # *_win32.cpp sources include the system's headers.
 # cmake -DSOURCE_DIR=<project> -P include_boundaries.cmake
-set(SYSTEM_HEADERS "termios\\.h|unistd\\.h|fcntl\\.h|poll\\.h|pwd\\.h|sys/[a-z_]+\\.h|windows\\.h|shellapi\\.h|io\\.h")
+set(SYSTEM_HEADERS "termios\\.h|unistd\\.h|dlfcn\\.h|fcntl\\.h|poll\\.h|pwd\\.h|sys/[a-z_]+\\.h|windows\\.h|shellapi\\.h|io\\.h")
 set(failures "")
 
 file(GLOB_RECURSE core_files ${SOURCE_DIR}/core/*.h ${SOURCE_DIR}/core/*.cpp)

@@ -53,7 +53,7 @@ if dpkg-deb -c "$deb" | awk '$1 ~ /^-/ && $1 !~ /^-rw[x-]r-[x-]r-[x-]$/' | grep 
 fi
 
 depends="$(dpkg-deb -f "$deb" Depends)"
-wanted=(libc6 libstdc++6)
+wanted=(libc6 libstdc++6 libpq5)
 [ "$window" -eq 1 ] && wanted+=(libqt6widgets6 qt6-qpa-plugins)
 for lib in "${wanted[@]}"; do
     [[ "$depends" == *"$lib"* ]] || fail "Depends não tem $lib: $depends"

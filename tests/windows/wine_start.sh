@@ -24,6 +24,9 @@ fi
 for n in 1 2 3 4; do
     wine reg add 'HKLM\Software\Wine\Ports' /v "COM$n" /t REG_SZ /d "$VR52LQ_WINE_LINKS/com$n" /f </dev/null >/dev/null 2>&1
 done
+# Courier New, the logs' fixed font on Windows, drawn with DejaVu Sans Mono.
+wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "Courier New" /t REG_SZ /d "DejaVu Sans Mono" /f \
+    </dev/null >/dev/null 2>&1
 # The mount manager reads the port map when it starts, so start afresh.
 wineserver -k 2>/dev/null || true
 wineserver -w
