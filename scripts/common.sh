@@ -46,6 +46,17 @@ install_missing() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# timed WHAT COMMAND...: runs COMMAND, then says how long WHAT took, so that a
+# run's output shows what each part costs.
+# A failure ends the script as it would without it (set -e).
+timed() {
+    local what="$1" start=$SECONDS
+    shift
+    "$@"
+    local took=$((SECONDS - start))
+    echo "== $what: $((took / 60)) min $((took % 60)) s"
+}
+
 # build_tree DIR BUILD_TYPE [cmake options...]
 build_tree() {
     local dir="$1" type="$2"
@@ -56,6 +67,9 @@ build_tree() {
     # another folder (as CI makes) finds what an earlier build compiled.
     if command -v ccache >/dev/null 2>&1; then
         export CCACHE_BASEDIR="$ROOT"
+        # The precompiled headers (cmake/PrecompiledHeaders.cmake) are
+        # cached too only with these.
+        export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
         launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
     fi
     cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "${launcher[@]}" "$@" >/dev/null

@@ -97,8 +97,12 @@ windows_build_tree() {
     local dir="$1" type="$2"
     shift 2
     local qt sqlite toolchain
+    local start=$SECONDS
     qt="$("$ROOT/scripts/build-qt-windows")"
+    say "== Qt para Windows: pronto em $((SECONDS - start)) s ($qt)"
+    start=$SECONDS
     sqlite="$("$ROOT/scripts/build-sqlite-windows")"
+    say "== SQLite para Windows: pronto em $((SECONDS - start)) s"
     toolchain="$qt/lib/cmake/Qt6/qt.toolchain.cmake"
     if [ -f "$dir/CMakeCache.txt" ] &&
         ! grep "^CMAKE_TOOLCHAIN_FILE:" "$dir/CMakeCache.txt" | grep -qF "=$toolchain"; then
