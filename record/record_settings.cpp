@@ -6,11 +6,10 @@ namespace vr52lq::record {
 
 std::string DefaultRecordPath()
 {
-    std::string folder = platform::UserDataFolder();
-    if (folder.empty())
-        folder = ".";
+    const std::string data = platform::UserDataFolder();
+    std::string folder = data.empty() ? std::string(".") : data;
     const char separator = platform::PathSeparator();
-    return folder + separator + "vr52lq" + separator + "registro-producao.sqlite";
+    return folder.append(1, separator).append("vr52lq").append(1, separator).append("registro-producao.sqlite");
 }
 
 std::string HostName()

@@ -103,7 +103,7 @@ std::string OneDecimal(double value)
 std::string TimeOfDay(std::chrono::system_clock::time_point when)
 {
     const std::tm parts = localParts(when);
-    std::array<char, 16> text{};
+    std::array<char, 40> text{};
     std::snprintf(text.data(), text.size(), "%02d:%02d:%02d", parts.tm_hour, parts.tm_min, parts.tm_sec);
     return text.data();
 }
@@ -111,7 +111,8 @@ std::string TimeOfDay(std::chrono::system_clock::time_point when)
 std::string DateAndTime(std::chrono::system_clock::time_point when)
 {
     const std::tm parts = localParts(when);
-    std::array<char, 32> text{};
+    // Room for any int in each field, so that the compiler sees nothing cut.
+    std::array<char, 80> text{};
     std::snprintf(text.data(), text.size(), "%04d-%02d-%02d %02d:%02d:%02d", parts.tm_year + 1900, parts.tm_mon + 1,
                   parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec);
     return text.data();

@@ -134,11 +134,14 @@ protected:
 
     void TellUnknownKeys(const ReaderProfile& profile)
     {
-        for (const ProfileUnknownEntry& entry : profile.unknown)
-            result.lines.push_back({"[" + Win1252ToUtf8(entry.section) + "] " + Win1252ToUtf8(entry.key),
-                                    Win1252ToUtf8(entry.value), "", ProfileStep::Told,
-                                    Win1252ToUtf8(entry.value) +
-                                        " (chave desconhecida: mantida no arquivo, não usada)"});
+        for (const ProfileUnknownEntry& entry : profile.unknown) {
+            // Built by appending: GCC 12 takes `"[" + text` for an overlapping copy (-Wrestrict).
+            std::string name = "[";
+            name.append(Win1252ToUtf8(entry.section)).append("] ").append(Win1252ToUtf8(entry.key));
+            const std::string value = Win1252ToUtf8(entry.value);
+            result.lines.push_back({std::move(name), value, "", ProfileStep::Told,
+                                    value + " (chave desconhecida: mantida no arquivo, não usada)"});
+        }
     }
 
     // Reads the reader's list (`verb`: "ler", "conferir"); false with the failure said.

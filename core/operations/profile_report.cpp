@@ -64,14 +64,17 @@ std::vector<std::string> ProfileResultLines(const ProfileResult& result)
 
 namespace profile_text {
 
+// Appended rather than `"$" + text`, which GCC 12 takes for an overlapping copy.
 std::string Byte(uint8_t value)
 {
-    return "$" + ByteToHex(value);
+    std::string text = "$";
+    return text.append(ByteToHex(value));
 }
 
 std::string Address(int32_t value)
 {
-    return "$" + ByteToHex(static_cast<uint8_t>(value >> 8)) + ByteToHex(static_cast<uint8_t>(value));
+    std::string text = "$";
+    return text.append(ByteToHex(static_cast<uint8_t>(value >> 8))).append(ByteToHex(static_cast<uint8_t>(value)));
 }
 
 std::string Protocol(int index)
