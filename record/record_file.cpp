@@ -17,17 +17,14 @@
 namespace vr52lq::record {
 namespace fs = std::filesystem;
 namespace {
+using vr52lq::platform::PathFromUtf8;
+
 // The first 100 bytes of an SQLite database: its magic text, its page size at
 // 16, its change counter at 24, its size in pages at 28, and at 92 the change
 // counter for which that size holds.
 constexpr std::size_t kHeaderSize = 100;
 constexpr char kMagic[] = "SQLite format 3";
 constexpr std::size_t kWalHeaderSize = 32;
-
-fs::path pathOf(const std::string& utf8)
-{
-    return vr52lq::platform::PathFromUtf8(utf8);
-}
 
 uint32_t bigEndian(const std::array<unsigned char, kHeaderSize>& header, std::size_t at, std::size_t bytes)
 {
@@ -49,7 +46,7 @@ uint32_t bigEndian(const std::array<unsigned char, kHeaderSize>& header, std::si
 bool logHoldsFrames(const std::string& path)
 {
     std::error_code ec;
-    const auto size = fs::file_size(pathOf(path + "-wal"), ec);
+    const auto size = fs::file_size(PathFromUtf8(path + "-wal"), ec);
     return !ec && size > kWalHeaderSize;
 }
 
@@ -66,26 +63,26 @@ void createRecordFile(const std::string& path, std::chrono::seconds lockTimeout)
             const auto db = OpenSqliteDatabase({aside, true, lockTimeout, path});
             EnsureRecordSchema(*db, true);
         } // closed: its log is folded into the file and removed
-        if (!platform::MoveNewFile(aside, path) && !fs::exists(pathOf(path), ec))
+        if (!platform::MoveNewFile(aside, path) && !fs::exists(PathFromUtf8(path), ec))
             throw RecordError("Registro de produção " + path + ": não foi possível criar o arquivo.");
     } catch (...) {
-        fs::remove(pathOf(aside), ec);
+        fs::remove(PathFromUtf8(aside), ec);
         throw;
     }
-    fs::remove(pathOf(aside), ec); // the second station's, when the first moved in its own
+    fs::remove(PathFromUtf8(aside), ec); // the second station's, when the first moved in its own
 }
 } // namespace
 
 void CheckRecordFile(const std::string& path)
 {
     std::error_code ec;
-    const auto size = fs::file_size(pathOf(path), ec);
+    const auto size = fs::file_size(PathFromUtf8(path), ec);
     if (ec)
         throw RecordError("Registro de produção " + path + ": não foi possível abrir (" + ec.message() + ").");
     if (size == 0)
         refuse(path, "o arquivo existe mas está vazio (0 bytes).");
     std::array<unsigned char, kHeaderSize> header{};
-    std::ifstream in(pathOf(path), std::ios::binary);
+    std::ifstream in(PathFromUtf8(path), std::ios::binary);
     in.read(reinterpret_cast<char*>(header.data()), static_cast<std::streamsize>(header.size()));
     if (!in || std::memcmp(header.data(), kMagic, sizeof kMagic) != 0)
         refuse(path, "o arquivo não é um registro de produção.");
@@ -103,7 +100,7 @@ void CheckRecordFile(const std::string& path)
 std::unique_ptr<RecordDatabase> OpenRecordFile(const std::string& path, std::chrono::seconds lockTimeout)
 {
     std::error_code ec;
-    if (!fs::exists(pathOf(path), ec))
+    if (!fs::exists(PathFromUtf8(path), ec))
         createRecordFile(path, lockTimeout);
     CheckRecordFile(path);
     return OpenSqliteDatabase({path, false, lockTimeout, path});

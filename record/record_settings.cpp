@@ -6,6 +6,8 @@ namespace vr52lq::record {
 
 std::string DefaultRecordPath()
 {
+    // Composed by appending to a copy: GCC 12 reports a false overlapping
+    // copy (-Wrestrict) in Release builds for `folder = "."` followed by `+`.
     const std::string data = platform::UserDataFolder();
     std::string folder = data.empty() ? std::string(".") : data;
     const char separator = platform::PathSeparator();

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <thread>
 
+#include "os/utf8_path.h"
 #include "record_database.h"
 #include "record_error.h"
 #include "record_schema.h"
@@ -36,9 +37,7 @@ public:
     {
         if (file.create) {
             std::error_code ec;
-            // The path is UTF-8 on every system (the Windows code page would lose accents).
-            const std::u8string utf8(path_.begin(), path_.end());
-            std::filesystem::create_directories(std::filesystem::path(utf8).parent_path(), ec);
+            std::filesystem::create_directories(vr52lq::platform::PathFromUtf8(path_).parent_path(), ec);
         }
         // Without SQLITE_OPEN_CREATE an existing file that cannot be written
         // is opened for reading, and a file that is gone is not made anew.

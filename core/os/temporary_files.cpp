@@ -1,5 +1,7 @@
 #include "os/temporary_files.h"
 
+#include "os/utf8_path.h"
+
 #include <chrono>
 #include <mutex>
 #include <set>
@@ -72,8 +74,7 @@ void RemoveStaleTemporaries(const std::filesystem::path& folder, const std::func
         return;
     std::error_code error;
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        const std::u8string name = it->path().filename().u8string();
-        const auto process = TemporaryFileProcess(std::string(name.begin(), name.end()));
+        const auto process = TemporaryFileProcess(Utf8FromPath(it->path().filename()));
         if (process && it->is_regular_file(error) && untouchedForAWhile(it->path()) && gone(*process))
             std::filesystem::remove(it->path(), error);
         error.clear(); // one file that cannot be looked at does not end the look
