@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "operations/capture_summary.h"
+#include "capture/capture_summary.h"
 #include "resident_memory.h"
 
 namespace {

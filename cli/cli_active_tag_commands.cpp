@@ -2,7 +2,7 @@
 #include <optional>
 
 #include "cli_command.h"
-#include "operations/active_tag_answer.h"
+#include "active_tag/active_tag_answer.h"
 #include "text/decimal_text.h"
 #include "text/input_conversions.h"
 

@@ -1,13 +1,13 @@
 // capture: listens to a reader in master mode and prints one line per tag,
 // answering each frame in the confirming protocol, until K frames or Ctrl+C;
-// the session is the window's (operations/capture_session.h), input the link
+// the session is the window's (capture/capture_session.h), input the link
 // had to discard included.
 #include <optional>
 
 #include "cli_capture_record.h"
 #include "cli_command.h"
 #include "link/serial_link.h"
-#include "operations/capture_session.h"
+#include "capture/capture_session.h"
 #include "stop_on_interrupt.h"
 #include "text/decimal_text.h"
 

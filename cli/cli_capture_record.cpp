@@ -3,8 +3,8 @@
 #include "cli_command.h"
 #include "files/file_error.h"
 #include "files/line_log_file.h"
-#include "operations/capture_csv.h"
-#include "operations/capture_summary_lines.h"
+#include "capture/capture_csv.h"
+#include "capture/capture_summary_lines.h"
 
 namespace vr52lq::cli {
 

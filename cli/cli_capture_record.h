@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "operations/capture_summary.h"
+#include "capture/capture_summary.h"
 
 namespace vr52lq {
 class LineLogFile;

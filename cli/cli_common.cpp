@@ -5,7 +5,7 @@
 #include "cli_command.h"
 #include "files/file_error.h"
 #include "link/serial_link.h"
-#include "operations/report_lines.h"
+#include "reports/report_lines.h"
 
 namespace vr52lq::cli {
 namespace {

@@ -10,7 +10,7 @@
 #include "link/serial_link.h"
 #include "monitor/frame_line.h"
 #include "monitor/frame_monitor.h"
-#include "operations/report_lines.h"
+#include "reports/report_lines.h"
 #include "stop_on_interrupt.h"
 #include "text/decimal_text.h"
 

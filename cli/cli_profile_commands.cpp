@@ -9,7 +9,7 @@
 #include "files/profile_values.h"
 #include "files/reader_profile_file.h"
 #include "list_progress_bar.h"
-#include "operations/profile_operations.h"
+#include "profiles/profile_operations.h"
 #include "stop_on_interrupt.h"
 #include "text/decimal_text.h"
 

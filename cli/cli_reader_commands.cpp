@@ -2,8 +2,8 @@
 #include <functional>
 
 #include "cli_command.h"
-#include "operations/command_reports.h"
-#include "operations/setting_reports.h"
+#include "reports/command_reports.h"
+#include "reports/setting_reports.h"
 #include "reader/reader_commands.h"
 #include "text/conversion_error.h"
 #include "text/decimal_text.h"

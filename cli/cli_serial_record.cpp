@@ -1,7 +1,7 @@
 #include "cli_serial_record.h"
 
 #include "cli_command.h"
-#include "operations/serial_numbering.h"
+#include "numbering/serial_numbering.h"
 #include "text/messages.h"
 
 #if VR52LQ_HAVE_RECORD

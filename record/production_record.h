@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "operations/serial_numbering.h"
+#include "numbering/serial_numbering.h"
 #include "record_entry.h"
 #include "record_settings.h"
 

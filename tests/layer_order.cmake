@@ -8,7 +8,13 @@ set(MAY_USE_files "files;os;text")
 set(MAY_USE_link "link;files;os;text")
 set(MAY_USE_exchange "exchange;link;files;os;text")
 set(MAY_USE_reader "reader;exchange;link;files;os;text")
-set(MAY_USE_operations "operations;reader;exchange;link;files;os;text")
+# reports/ holds the lines the window and the tool both show; each feature
+# room above it keeps to itself and the layers below.
+set(MAY_USE_reports "reports;reader;exchange;link;files;os;text")
+set(MAY_USE_capture "capture;reports;reader;exchange;link;files;os;text")
+set(MAY_USE_profiles "profiles;reports;reader;exchange;link;files;os;text")
+set(MAY_USE_active_tag "active_tag;reports;reader;exchange;link;files;os;text")
+set(MAY_USE_numbering "numbering;reports;reader;exchange;link;files;os;text")
 set(MAY_USE_monitor "monitor;exchange;link;files;text")
 
 set(failures "")

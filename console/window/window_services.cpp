@@ -10,7 +10,7 @@
 #include <algorithm>
 
 #include "link/serial_link.h"
-#include "operations/report_lines.h"
+#include "reports/report_lines.h"
 #include "text_edge.h"
 #include "ui_hooks.h"
 

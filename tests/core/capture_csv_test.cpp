@@ -9,7 +9,7 @@
 #include "files/file_error.h"
 #include "files/line_log_file.h"
 #include "files/text_file.h"
-#include "operations/capture_csv.h"
+#include "capture/capture_csv.h"
 #include "temp_folder.h"
 #include "text/csv_field.h"
 

@@ -7,7 +7,7 @@
 
 #include "link/serial_link.h"
 #include "link/trace.h"
-#include "operations/capture_session.h"
+#include "capture/capture_session.h"
 #include "sim_fixture.h"
 
 using namespace vr52lq;

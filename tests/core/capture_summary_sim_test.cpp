@@ -4,7 +4,7 @@
 #include <string>
 
 #include "link/serial_link.h"
-#include "operations/capture_summary.h"
+#include "capture/capture_summary.h"
 #include "reader/captured_tag.h"
 #include "sim_fixture.h"
 

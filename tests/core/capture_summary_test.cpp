@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "operations/capture_summary.h"
+#include "capture/capture_summary.h"
 
 using namespace vr52lq;
 using std::chrono::milliseconds;

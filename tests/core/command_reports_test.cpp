@@ -6,7 +6,7 @@
 #include "exchange/frame_exchange.h"
 #include "link/tick_count.h"
 #include "link/trace.h"
-#include "operations/command_reports.h"
+#include "reports/command_reports.h"
 #include "reader/reader_commands.h"
 #include "sim_fixture.h"
 #include "text/conversion_error.h"

@@ -4,7 +4,7 @@
 
 #include "exchange/frame_exchange.h"
 #include "link/serial_link.h"
-#include "operations/page_write_steps.h"
+#include "active_tag/page_write_steps.h"
 #include "sim_fixture.h"
 
 using namespace vr52lq;

@@ -11,8 +11,8 @@
 #include "files/text_file.h"
 #include "link/port_names.h"
 #include "link/serial_link.h"
-#include "operations/profile_list_lines.h"
-#include "operations/profile_operations.h"
+#include "profiles/profile_list_lines.h"
+#include "profiles/profile_operations.h"
 #include "sim_fixture.h"
 #include "temp_folder.h"
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "operations/report_lines.h"
+#include "reports/report_lines.h"
 
 using namespace vr52lq;
 

@@ -3,7 +3,7 @@
 
 #include "exchange/frame_exchange.h"
 #include "link/serial_link.h"
-#include "operations/serial_numbering.h"
+#include "numbering/serial_numbering.h"
 #include "sim_fixture.h"
 #include "text/conversion_error.h"
 

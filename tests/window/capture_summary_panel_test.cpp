@@ -11,7 +11,7 @@
 
 #include "files/text_file.h"
 #include "form_fixture.h"
-#include "operations/capture_summary.h"
+#include "capture/capture_summary.h"
 #include "tabs/master/capture_summary_panel.h"
 #include "tabs/master/read_rate_chart.h"
 #include "tabs/master/tag_summary_model.h"

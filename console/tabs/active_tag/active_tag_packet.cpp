@@ -13,7 +13,7 @@
 #include "active_tag_tab.h"
 #include "exchange/frame_exchange.h"
 #include "link/serial_link.h"
-#include "operations/active_tag_answer.h"
+#include "active_tag/active_tag_answer.h"
 #include "text/conversion_error.h"
 #include "text/decimal_text.h"
 #include "text/input_conversions.h"

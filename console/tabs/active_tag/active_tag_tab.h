@@ -6,8 +6,8 @@
 
 #include "active_tag_controls.h"
 #include "loop.h"
-#include "operations/page_write_log.h"
-#include "operations/page_write_steps.h"
+#include "active_tag/page_write_log.h"
+#include "active_tag/page_write_steps.h"
 #include "text/win1252.h"
 
 class QTimer;

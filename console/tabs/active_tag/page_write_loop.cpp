@@ -7,7 +7,7 @@
 
 #include "active_tag_tab.h"
 #include "exchange/frame_exchange.h"
-#include "operations/page_write_steps.h"
+#include "active_tag/page_write_steps.h"
 #include "text/messages.h"
 #include "window_services.h"
 

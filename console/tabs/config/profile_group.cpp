@@ -16,7 +16,7 @@
 #include "files/reader_profile_file.h"
 #include "gauge_follows_transfer.h"
 #include "link/serial_link.h"
-#include "operations/profile_operations.h"
+#include "profiles/profile_operations.h"
 #include "profile_result_dialog.h"
 #include "text/conversion_error.h"
 #include "text/decimal_text.h"

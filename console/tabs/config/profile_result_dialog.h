@@ -2,7 +2,7 @@
 #include <QDialog>
 #include <QString>
 
-#include "operations/profile_report.h"
+#include "profiles/profile_report.h"
 
 class QLabel;
 class QPushButton;

@@ -12,8 +12,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "operations/capture_csv.h"
-#include "operations/capture_summary_lines.h"
+#include "capture/capture_csv.h"
+#include "capture/capture_summary_lines.h"
 #include "read_rate_chart.h"
 #include "tag_summary_model.h"
 #include "text_edge.h"

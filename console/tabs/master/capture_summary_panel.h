@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "operations/capture_summary.h"
+#include "capture/capture_summary.h"
 
 class QLabel;
 class QPlainTextEdit;

@@ -8,7 +8,7 @@
 #include "exchange/frame_exchange.h"
 #include "master_captions.h"
 #include "master_tab.h"
-#include "operations/capture_session.h"
+#include "capture/capture_session.h"
 #include "text/messages.h"
 #include "tshape.h"
 #include "window_services.h"

@@ -4,7 +4,7 @@
 
 #include "loop.h"
 #include "master_controls.h"
-#include "operations/capture_session.h"
+#include "capture/capture_session.h"
 
 class QTimer;
 class QWidget;

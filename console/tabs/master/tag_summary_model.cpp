@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "operations/capture_summary_lines.h"
+#include "capture/capture_summary_lines.h"
 #include "text_edge.h"
 
 namespace {

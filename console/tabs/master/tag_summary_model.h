@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "operations/capture_summary.h"
+#include "capture/capture_summary.h"
 
 // The capture summary's tags as a table, one row per tag in the order first
 // seen (a sort proxy orders the view). Rows are refreshed from the summary a

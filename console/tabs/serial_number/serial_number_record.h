@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "operations/serial_numbering.h"
+#include "numbering/serial_numbering.h"
 
 namespace vr52lq::record {
 struct RecordedWrite;

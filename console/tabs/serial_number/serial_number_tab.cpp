@@ -8,7 +8,7 @@
 #include <QValidator>
 
 #include "action.h"
-#include "operations/serial_numbering.h"
+#include "numbering/serial_numbering.h"
 #include "serial_number_tab.h"
 #include "text/conversion_error.h"
 #include "text/decimal_text.h"

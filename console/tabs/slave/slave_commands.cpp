@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "exchange/frame_exchange.h"
-#include "operations/command_reports.h"
+#include "reports/command_reports.h"
 #include "reader/reader_commands.h"
 #include "slave_tab.h"
 #include "text/conversion_error.h"

@@ -3,7 +3,7 @@
 #include <QTimer>
 
 #include "exchange/frame_exchange.h"
-#include "operations/report_lines.h"
+#include "reports/report_lines.h"
 #include "reader/reader_commands.h"
 #include "slave_captions.h"
 #include "slave_tab.h"

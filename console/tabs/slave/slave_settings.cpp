@@ -2,7 +2,7 @@
 #include <QPlainTextEdit>
 
 #include "link/serial_link.h"
-#include "operations/setting_reports.h"
+#include "reports/setting_reports.h"
 #include "slave_tab.h"
 #include "text/decimal_text.h"
 #include "text/input_conversions.h"

@@ -1,7 +1,7 @@
-#include "operations/capture_csv.h"
+#include "capture/capture_csv.h"
 
 #include "files/text_file.h"
-#include "operations/capture_summary_lines.h"
+#include "capture/capture_summary_lines.h"
 #include "reader/captured_tag.h"
 #include "text/csv_field.h"
 #include "text/win1252.h"

@@ -1,4 +1,4 @@
-#include "operations/serial_numbering.h"
+#include "numbering/serial_numbering.h"
 
 #include <cstdlib>
 #include <span>

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "files/reader_profile.h"
-#include "operations/profile_report.h"
+#include "profiles/profile_report.h"
 
 // A reader's whole configuration saved to a profile, applied to another
 // reader, and compared with a reader, on the open port with the reader

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "operations/capture_summary.h"
+#include "capture/capture_summary.h"
 
 // The capture summary as text: the table the tool prints at the end of a
 // capture (UTF-8, one line each), and the pieces the window shows of it.

@@ -1,10 +1,10 @@
-#include "operations/active_tag_answer.h"
+#include "active_tag/active_tag_answer.h"
 
 #include <array>
 
 #include "exchange/frame_exchange.h"
 #include "link/tick_count.h"
-#include "operations/report_lines.h"
+#include "reports/report_lines.h"
 #include "reader/active_tag.h"
 #include "text/messages.h"
 

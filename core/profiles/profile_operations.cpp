@@ -1,4 +1,4 @@
-#include "operations/profile_operations.h"
+#include "profiles/profile_operations.h"
 
 #include <algorithm>
 #include <chrono>
@@ -8,9 +8,9 @@
 #include "files/reader_profile_file.h"
 #include "files/text_file.h"
 #include "link/port_names.h"
-#include "operations/profile_list_lines.h"
-#include "operations/profile_settings.h"
-#include "operations/report_lines.h"
+#include "profiles/profile_list_lines.h"
+#include "profiles/profile_settings.h"
+#include "reports/report_lines.h"
 #include "os/local_time.h"
 #include "reader/reader_commands.h"
 #include "reader/tag_list_transfer.h"

@@ -1,4 +1,4 @@
-#include "operations/profile_report.h"
+#include "profiles/profile_report.h"
 
 #include <iterator>
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "operations/capture_summary.h"
+#include "capture/capture_summary.h"
 
 // A capture in spreadsheet files, with the rules of every CSV the terminal
 // writes (text/csv_field.h): Windows-1252, ";" between fields, CR LF.

@@ -1,4 +1,4 @@
-#include "operations/capture_summary_lines.h"
+#include "capture/capture_summary_lines.h"
 
 #include <algorithm>
 #include <array>

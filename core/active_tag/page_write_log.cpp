@@ -1,4 +1,4 @@
-#include "operations/page_write_log.h"
+#include "active_tag/page_write_log.h"
 
 #include "files/page_write_test_log.h"
 #include "text/messages.h"

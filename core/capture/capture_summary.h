@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "operations/per_second_counts.h"
+#include "capture/per_second_counts.h"
 #include "reader/captured_tag.h"
 
 // What a master-mode capture saw, at a glance: one row per distinct tag with

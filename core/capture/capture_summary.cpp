@@ -1,4 +1,4 @@
-#include "operations/capture_summary.h"
+#include "capture/capture_summary.h"
 
 #include <algorithm>
 

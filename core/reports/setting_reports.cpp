@@ -1,4 +1,4 @@
-#include "operations/setting_reports.h"
+#include "reports/setting_reports.h"
 
 #include "reader/reader_commands.h"
 #include "text/input_conversions.h"

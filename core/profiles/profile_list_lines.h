@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "files/reader_profile.h"
-#include "operations/profile_report.h"
+#include "profiles/profile_report.h"
 
 // The lines a profile's list gets beside the reader's: the address, the
 // count, and record by record the first differences with a count of the rest.

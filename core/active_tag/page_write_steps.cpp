@@ -1,10 +1,10 @@
-#include "operations/page_write_steps.h"
+#include "active_tag/page_write_steps.h"
 
 #include <algorithm>
 #include <random>
 
 #include "exchange/frame_exchange.h"
-#include "operations/report_lines.h"
+#include "reports/report_lines.h"
 #include "reader/active_tag.h"
 #include "text/messages.h"
 

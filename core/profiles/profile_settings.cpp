@@ -1,8 +1,8 @@
-#include "operations/profile_settings.h"
+#include "profiles/profile_settings.h"
 
 #include <array>
 
-#include "operations/profile_report.h"
+#include "profiles/profile_report.h"
 #include "reader/reader_commands.h"
 #include "text/input_conversions.h"
 

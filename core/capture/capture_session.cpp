@@ -1,8 +1,8 @@
-#include "operations/capture_session.h"
+#include "capture/capture_session.h"
 
 #include "link/serial_link.h"
 #include "link/trace.h"
-#include "operations/report_lines.h"
+#include "reports/report_lines.h"
 #include "reader/captured_tag.h"
 #include "reader/reader_commands.h"
 #include "text/messages.h"

@@ -1,9 +1,9 @@
-#include "operations/command_reports.h"
+#include "reports/command_reports.h"
 
 #include <functional>
 
 #include "link/tick_count.h"
-#include "operations/report_lines.h"
+#include "reports/report_lines.h"
 #include "reader/reader_commands.h"
 #include "reader/reader_serial_number.h"
 #include "text/hex_text.h"

@@ -1,4 +1,4 @@
-#include "operations/per_second_counts.h"
+#include "capture/per_second_counts.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "operations/profile_list_lines.h"
+#include "profiles/profile_list_lines.h"
 
 #include <algorithm>
 

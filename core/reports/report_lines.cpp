@@ -1,4 +1,4 @@
-#include "operations/report_lines.h"
+#include "reports/report_lines.h"
 
 #include <algorithm>
 
