@@ -130,4 +130,4 @@ void LoopDeviceGoneTest::stoppingTheCaptureStopsTheRetries()
 }
 
 QTEST_MAIN(LoopDeviceGoneTest)
-#include "loop_device_gone_test.moc"
+#include "loop_test.moc"
