@@ -8,6 +8,7 @@
 #include "master_mode.h"
 #include "pty_device.h"
 #include "reader_state.h"
+#include "replay_script.h"
 #include "request_assembler.h"
 #include "simulated_reader.h"
 
@@ -34,6 +35,12 @@ struct SimulatedReader::Impl {
     void OnFrame(wire::Bytes frame, Clock::time_point arrived);
     void Answer(const wire::Request& request, Clock::time_point arrived);
     void SendMasterFrames(Clock::time_point now);
+    // Replay: the recorded answer to a request, or silence when the trace
+    // holds none and it is strict; false when the reader answers as usual.
+    bool AnswerFromTrace(const wire::Bytes& request, Clock::time_point arrived);
+    // Master-mode frames keep their recorded pauses even when answers do not.
+    void SendRecorded(const std::vector<RecordedPart>& parts, Clock::time_point earliest, bool keepPauses);
+    void OnPortOpened(Clock::time_point now);
     std::optional<Clock::time_point> NextWake() const;
 
     bool Addressed(uint8_t address) const;
@@ -53,6 +60,17 @@ struct SimulatedReader::Impl {
     int framesSent = 0;
     wire::Bytes received;
     std::vector<wire::Bytes> requests;
+
+    // A trace played back (see Replay); `openWatch` tells when the terminal
+    // first opens the port, the moment the unasked frames start from.
+    struct Replaying {
+        ReplayScript script;
+        ReplayCursor cursor{script};
+        ReplayOptions options;
+        explicit Replaying(ReplayScript s, ReplayOptions o) : script(std::move(s)), options(o) {}
+    };
+    std::unique_ptr<Replaying> replay;
+    int openWatch = -1;
 
     std::thread worker; // last: starts once everything above exists
 };

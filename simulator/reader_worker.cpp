@@ -61,14 +61,16 @@ std::optional<SimulatedReader::Impl::Clock::time_point> SimulatedReader::Impl::N
 
 void SimulatedReader::Impl::Run()
 {
-    std::array<pollfd, 2> fds{{{pty.master(), POLLIN, 0}, {wakeFd, POLLIN, 0}}};
     for (;;) {
         std::optional<Clock::time_point> wake;
+        // A negative descriptor is passed over by poll: no replay waiting.
+        std::array<pollfd, 3> fds{{{pty.master(), POLLIN, 0}, {wakeFd, POLLIN, 0}, {-1, POLLIN, 0}}};
         {
             std::lock_guard lock(mutex);
             if (stopping)
                 return;
             wake = NextWake();
+            fds[2].fd = openWatch;
         }
         timespec timeout{};
         if (wake)
@@ -83,6 +85,8 @@ void SimulatedReader::Impl::Run()
         std::lock_guard lock(mutex);
         if (stopping)
             return;
+        if (fds[2].fd >= 0 && (fds[2].revents & POLLIN))
+            OnPortOpened(Clock::now());
         Serve((fds[0].revents & POLLIN) != 0);
     }
 }
@@ -127,6 +131,8 @@ void SimulatedReader::Impl::OnByte(uint8_t byte, Clock::time_point now)
 
 void SimulatedReader::Impl::OnLoneByte(uint8_t byte, Clock::time_point arrived)
 {
+    if (AnswerFromTrace({byte}, arrived))
+        return;
     // A lone byte naming this head (or every head) is the address handshake.
     if (!Addressed(byte))
         return;
@@ -142,6 +148,8 @@ void SimulatedReader::Impl::OnFrame(wire::Bytes frame, Clock::time_point arrived
     const auto request = wire::ParseRequest(frame);
     requests.push_back(std::move(frame));
     changed.notify_all();
+    if (AnswerFromTrace(requests.back(), arrived))
+        return;
     if (request && Addressed(request->address))
         Answer(*request, arrived);
 }

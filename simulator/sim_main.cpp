@@ -12,6 +12,7 @@
 
 #include "fault_names.h"
 #include "simulated_reader.h"
+#include "trace_file.h"
 
 namespace {
 
@@ -23,6 +24,8 @@ struct Settings {
     int intervalMs = 1000; // for the tags given no interval of their own
     std::vector<bool> ownInterval;
     std::optional<int> refusedSetting;
+    std::string replayPath;
+    vr52sim::ReplayOptions replay;
 };
 
 #ifndef VR52LQ_VERSION
@@ -57,6 +60,14 @@ void Usage(std::ostream& out)
            "                   (padrão: até parar)\n"
            "  --refuse-setting N  responde \"NO\" a toda gravação do parâmetro N do leitor\n"
            "                   (0 a 255), ou do atraso da alimentação de 24 V com 24v\n"
+           "  --replay ARQUIVO responde como o leitor de um traço gravado: o log salvo do\n"
+           "                   monitor de quadros ou a saída de vr52lq-cli --trace=raw; a\n"
+           "                   um pedido que o traço tem, a resposta que veio depois dele,\n"
+           "                   com a mesma pausa; os quadros que o leitor mandou sem pedido\n"
+           "                   (modo master) nos seus tempos, contados de quando o terminal\n"
+           "                   abre a porta; outro pedido tem a resposta de sempre\n"
+           "  --fast           com --replay, responde sem as pausas gravadas\n"
+           "  --strict         com --replay, não responde a pedido que o traço não tem\n"
            "  --fault NOME     erra em toda resposta, do modo escolhido:\n"
         << vr52sim::FaultList("    ")
         << "  --help, -h       mostra esta ajuda e termina\n"
@@ -140,6 +151,12 @@ Settings Parse(int argc, char** argv)
             if (s.tags.empty())
                 Refuse("--count vale para o --tag antes dele");
             s.tags.back().count = InRange(Number(value(), 10, arg), 1, 1'000'000'000, arg);
+        } else if (arg == "--replay") {
+            s.replayPath = value();
+        } else if (arg == "--fast") {
+            s.replay.fast = true;
+        } else if (arg == "--strict") {
+            s.replay.strict = true;
         } else if (arg == "--refuse-setting") {
             const std::string setting = value();
             s.refusedSetting =
@@ -148,6 +165,8 @@ Settings Parse(int argc, char** argv)
             Refuse("opção desconhecida: " + arg);
         }
     }
+    if ((s.replay.fast || s.replay.strict) && s.replayPath.empty())
+        Refuse("--fast e --strict valem com --replay");
     for (std::size_t i = 0; i < s.tags.size(); ++i)
         if (!s.ownInterval[i])
             s.tags[i].interval = std::chrono::milliseconds(s.intervalMs);
@@ -178,6 +197,8 @@ int main(int argc, char** argv)
         vr52sim::SimulatedReader reader(settings.options);
         reader.SetFault(settings.fault);
         reader.RefuseSettingWrite(settings.refusedSetting);
+        if (!settings.replayPath.empty())
+            reader.Replay(vr52sim::BuildReplayScript(vr52sim::ReadTrace(settings.replayPath)), settings.replay);
         if (!settings.tags.empty())
             reader.setTag(settings.tags.front().text);
         if (settings.masterProtocol >= 0 && settings.tags.empty())

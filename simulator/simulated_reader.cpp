@@ -30,6 +30,8 @@ SimulatedReader::Impl::~Impl()
     Wake();
     worker.join();
     ::close(wakeFd);
+    if (openWatch >= 0)
+        ::close(openWatch);
 }
 
 SimulatedReader::SimulatedReader(Options options)

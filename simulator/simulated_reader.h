@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "replay_script.h"
+
 // A VR52LQ reader seen from the device's side, on a pseudo-terminal. It reads
 // request frames, checks them, and answers like a reader: slave commands,
 // reader parameters, list memory, an emulated active tag, and in master mode
@@ -48,6 +50,13 @@ enum class Fault {
 // RefuseSettingWrite's name for the delay of a 24 V supply, which has a
 // command of its own ("J") rather than a reader parameter number.
 inline constexpr int kSupplyDelaySetting = 256;
+
+// How a trace is played back (SimulatedReader::Replay).
+struct ReplayOptions {
+    bool fast = false;   // answers as fast as the line, not after their recorded pauses
+                         // (frames sent unasked keep their times)
+    bool strict = false; // a request the trace does not hold gets no answer at all
+};
 
 struct Options {
     uint8_t headAddress = 0x80;
@@ -129,6 +138,13 @@ public:
     int framesOf(const std::string& tagText) const; // master frames of that tag put on the line
     // Waits until at least n master frames have gone out; false on timeout.
     bool WaitForFramesSent(int n, std::chrono::milliseconds timeout) const;
+    // Plays a recorded trace back as this reader: a request the trace holds
+    // is answered with what the reader sent after it there, after the
+    // recorded pause (or as fast as the line); one it does not hold is
+    // answered as usual, or not at all when strict. What the reader sent
+    // before any request (master-mode frames) goes out at its recorded
+    // times, counted from the terminal's first opening of the port.
+    void Replay(ReplayScript script, ReplayOptions options = {});
     // Bytes sent by themselves on the line (noise, a hand-made frame).
     void SendRaw(const std::vector<uint8_t>& bytes);
     // Waits until every byte queued on the line has been written to the
