@@ -1,4 +1,4 @@
-// The README's picture of the frame monitor (docs/monitor.png): the real
+// The guide's picture of the frame monitor (docs/monitor.png): the real
 // window, offscreen, against the simulated reader, after a beep, a tag read, a
 // read whose reply had a bad checksum, a list upload and a capture in the
 // confirming protocol. scripts/monitor-screenshot builds and runs it.
