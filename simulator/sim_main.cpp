@@ -3,7 +3,9 @@
 // serves until SIGINT or SIGTERM.
 #include <signal.h>
 
+#include <array>
 #include <cstdio>
+#include <utility>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "fault_names.h"
+#include "reader_state.h"
 #include "simulated_reader.h"
 #include "trace_file.h"
 
@@ -24,6 +27,8 @@ struct Settings {
     int intervalMs = 1000; // for the tags given no interval of their own
     std::vector<bool> ownInterval;
     std::optional<int> refusedSetting;
+    std::optional<std::array<bool, 3>> inputs;
+    std::vector<std::pair<int, std::vector<uint8_t>>> settings; // reader parameter, its bytes
     std::string replayPath;
     vr52sim::ReplayOptions replay;
 };
@@ -60,6 +65,10 @@ void Usage(std::ostream& out)
            "                   (padrão: até parar)\n"
            "  --refuse-setting N  responde \"NO\" a toda gravação do parâmetro N do leitor\n"
            "                   (0 a 255), ou do atraso da alimentação de 24 V com 24v\n"
+           "  --inputs E1E2E3  níveis das entradas E1, E2 e E3, um 0 ou 1 cada (padrão 000)\n"
+           "  --setting N=HEX  o parâmetro N do leitor (0 a 255) com os bytes HEX, como\n"
+           "                   8=3C (facility code $3C) ou 0=01E240 (número de série);\n"
+           "                   pode vir mais de uma vez\n"
            "  --replay ARQUIVO responde como o leitor de um traço gravado: o log salvo do\n"
            "                   monitor de quadros ou a saída de vr52lq-cli --trace=raw; a\n"
            "                   um pedido que o traço tem, a resposta que veio depois dele,\n"
@@ -95,6 +104,33 @@ int Number(const std::string& text, int base, const std::string& option)
     } catch (const std::exception&) {
     }
     Refuse("valor inválido para " + option + ": " + text);
+}
+
+std::array<bool, 3> Inputs(const std::string& text)
+{
+    if (text.size() != 3 || text.find_first_not_of("01") != std::string::npos)
+        Refuse("--inputs pede três dígitos 0 ou 1 (E1, E2, E3): " + text);
+    return {text[0] == '1', text[1] == '1', text[2] == '1'};
+}
+
+// "8=3C": a reader parameter and its bytes, high first.
+std::pair<int, std::vector<uint8_t>> Setting(const std::string& text)
+{
+    const auto equals = text.find('=');
+    const std::string hex = equals == std::string::npos ? "" : text.substr(equals + 1);
+    if (equals == std::string::npos || hex.empty() || hex.size() % 2 != 0
+        || hex.find_first_not_of("0123456789ABCDEFabcdef") != std::string::npos)
+        Refuse("--setting pede N=HEX, como 8=3C: " + text);
+    const int number = Number(text.substr(0, equals), 10, "--setting");
+    if (number < 0 || number > 255)
+        Refuse("--setting aceita parâmetros de 0 a 255");
+    std::vector<uint8_t> bytes;
+    for (std::size_t i = 0; i < hex.size(); i += 2)
+        bytes.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    const std::size_t width = vr52sim::ParameterWidth(static_cast<uint8_t>(number));
+    if (width != 0 && bytes.size() != width)
+        Refuse("--setting " + std::to_string(number) + " leva " + std::to_string(width) + " byte(s)");
+    return {number, std::move(bytes)};
 }
 
 int InRange(int value, int low, int high, const std::string& option)
@@ -151,6 +187,10 @@ Settings Parse(int argc, char** argv)
             if (s.tags.empty())
                 Refuse("--count vale para o --tag antes dele");
             s.tags.back().count = InRange(Number(value(), 10, arg), 1, 1'000'000'000, arg);
+        } else if (arg == "--inputs") {
+            s.inputs = Inputs(value());
+        } else if (arg == "--setting") {
+            s.settings.push_back(Setting(value()));
         } else if (arg == "--replay") {
             s.replayPath = value();
         } else if (arg == "--fast") {
@@ -197,6 +237,10 @@ int main(int argc, char** argv)
         vr52sim::SimulatedReader reader(settings.options);
         reader.SetFault(settings.fault);
         reader.RefuseSettingWrite(settings.refusedSetting);
+        if (settings.inputs)
+            reader.setInputs((*settings.inputs)[0], (*settings.inputs)[1], (*settings.inputs)[2]);
+        for (const auto& [number, bytes] : settings.settings)
+            reader.setParameter(static_cast<uint8_t>(number), bytes);
         if (!settings.replayPath.empty())
             reader.Replay(vr52sim::BuildReplayScript(vr52sim::ReadTrace(settings.replayPath)), settings.replay);
         if (!settings.tags.empty())
