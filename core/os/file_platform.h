@@ -53,6 +53,12 @@ std::unique_ptr<GrowingFile> CreateGrowingFile(const std::string& path, std::str
 // Returns the reason when it cannot.
 std::optional<std::string> ProbeFolderWritable(const std::string& folder);
 
+// Opens `path` for appending, creating it when it is not there, so that what
+// it held stays and what is appended is handed to the system at once. Other
+// programs may read it and append to it meanwhile (the window and the tool
+// keep one log a day). Nullptr with `reason` when it cannot be opened.
+std::unique_ptr<GrowingFile> OpenAppendingFile(const std::string& path, std::string& reason);
+
 // The folder that holds `path` ("" for a bare name), in the platform's form.
 std::string FolderOf(const std::string& path);
 

@@ -208,6 +208,17 @@ std::unique_ptr<GrowingFile> CreateGrowingFile(const std::string& path, std::str
     return std::make_unique<PosixGrowingFile>(fd);
 }
 
+std::unique_ptr<GrowingFile> OpenAppendingFile(const std::string& path, std::string& reason)
+{
+    // O_APPEND: each write lands at the end even when another program appends too.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        reason = reasonFor(errno);
+        return nullptr;
+    }
+    return std::make_unique<PosixGrowingFile>(fd);
+}
+
 std::optional<std::string> ProbeFolderWritable(const std::string& folder)
 {
     std::string probe;

@@ -247,6 +247,19 @@ std::unique_ptr<GrowingFile> CreateGrowingFile(const std::string& path, std::str
     return std::make_unique<Win32GrowingFile>(handle);
 }
 
+std::unique_ptr<GrowingFile> OpenAppendingFile(const std::string& path, std::string& reason)
+{
+    // FILE_APPEND_DATA alone: every write goes to the end, whoever else appends.
+    const HANDLE handle = ::CreateFileW(Utf8ToWide(path).c_str(), FILE_APPEND_DATA,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        reason = lastErrorText();
+        return nullptr;
+    }
+    return std::make_unique<Win32GrowingFile>(handle);
+}
+
 std::string UserFolder()
 {
     if (const wchar_t* profile = ::_wgetenv(L"USERPROFILE"); profile != nullptr && *profile != L'\0')
