@@ -15,6 +15,7 @@ set(MAY_USE_capture "capture;reports;reader;exchange;link;files;os;text")
 set(MAY_USE_profiles "profiles;reports;reader;exchange;link;files;os;text")
 set(MAY_USE_active_tag "active_tag;reports;reader;exchange;link;files;os;text")
 set(MAY_USE_numbering "numbering;reports;reader;exchange;link;files;os;text")
+set(MAY_USE_station "station;reports;reader;exchange;link;files;os;text")
 set(MAY_USE_monitor "monitor;exchange;link;files;text")
 
 set(failures "")

@@ -1,0 +1,91 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "record_settings.h"
+#include "station/plan_run.h"
+
+// The record of station runs, beside the serial numbers in the same record
+// (the SQLite file or the PostgreSQL database), in a table of its own
+// created on first use of an older record without touching what it holds.
+// The same rules as the serial numbers: a run is written whole or not at all
+// (its steps with it), the record's clock dates it, and a run whose process
+// died before it ended is "INTERROMPIDO" at the next opening, as an unknown
+// write is today.
+namespace vr52lq::record {
+
+struct RunStart {
+    std::string unit;         // the unit's code
+    std::string planName;
+    std::string planHash;
+    std::string operatorName;
+    // The station and the machine come from the record's settings.
+};
+
+struct RunSummary {
+    int64_t id = 0;
+    std::string unit, planName, planHash, operatorName, station, host;
+    std::string started, ended;   // local time of the record's clock, "2026-12-31 14:05:09 -0300"
+    std::string verdict;          // "APROVADO", "REPROVADO", "INTERROMPIDO", or "em andamento"
+    int failingLine = 0;          // 0: none
+    std::string failingCommand, expected, came;
+};
+
+struct BatchFilter {
+    std::string since;    // "AAAA-MM-DD", local date; empty: from the start
+    std::string planName; // empty: every plan
+    std::string station;  // empty: every station
+};
+
+// One line of a count: a name (a step, a reason, an operator, a station)
+// and how many runs.
+struct Count {
+    std::string name;
+    int64_t runs = 0, approved = 0, failed = 0, interrupted = 0;
+};
+
+struct BatchReport {
+    int64_t units = 0;        // distinct unit codes run
+    int64_t runs = 0, approved = 0, failed = 0, interrupted = 0;
+    double firstPassYield = 0; // units approved at their first run / units, 0..1
+    std::vector<Count> failuresByStep;   // "Linha 5: read-inputs"
+    std::vector<Count> failuresByReason; // the expected text that did not come, or "código de saída N"
+    std::vector<Count> byOperator;
+    std::vector<Count> byStation;
+};
+
+class RunRecord {
+public:
+    // Opens the record the settings name, as ProductionRecord does. Throws RecordError.
+    explicit RunRecord(RecordSettings settings);
+    ~RunRecord();
+    RunRecord(const RunRecord&) = delete;
+    RunRecord& operator=(const RunRecord&) = delete;
+
+    // Kept "em andamento" before the first step runs. Throws RecordError.
+    int64_t Begin(const RunStart& start);
+    // The verdict and every step's outcome, in one transaction; tries a few
+    // times, connecting again, before it throws RecordError (the run then
+    // stays "em andamento" and becomes "INTERROMPIDO" at a later opening).
+    void Finish(int64_t id, const RunReport& report);
+
+    std::vector<RunSummary> Latest(const BatchFilter& filter, int64_t limit);
+    std::vector<StepOutcome> Steps(int64_t id);
+    BatchReport Report(const BatchFilter& filter);
+
+    std::string Location() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// The batch report as lines for the tool and the window, and as CSV rows
+// (Windows-1252 is the caller's: these are UTF-8).
+std::vector<std::string> BatchReportLines(const BatchReport& report);
+std::vector<std::vector<std::string>> BatchReportCsvRows(const BatchReport& report);
+
+} // namespace vr52lq::record
