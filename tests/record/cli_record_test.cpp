@@ -117,6 +117,51 @@ TEST_F(CliRecord, LogFiltersAndBadArgumentsAreRefused)
     EXPECT_EQ(cli({"production-log", "--since", "2024-02-29"}).exitCode, 0);
 }
 
+// A week outside 01-53 would go into the tag for good ("-0" gives
+// FF.FF.9A.6F, "54" 5426001): refused before anything is reserved or sent.
+TEST_F(CliRecord, AWeekOutsideTheYearIsRefusedBeforeAnythingIsReservedOrSent)
+{
+    for (const char* week : {"00", "0", "-0", "54", "99", "+5"}) {
+        const CliResult run = cli({"serial-number", week, "001"});
+        EXPECT_EQ(run.exitCode, 64) << week;
+        EXPECT_NE(run.err.find("Semana inválida: deve ser de 01 a 53."), std::string::npos) << week << run.err;
+        const CliResult next = cli({"next-free", week});
+        EXPECT_EQ(next.exitCode, 64) << week;
+        EXPECT_EQ(next.out, "") << week;
+    }
+    EXPECT_TRUE(sim().Requests().empty());
+    EXPECT_EQ(lines(cli({"production-log"}).out).size(), 1u) << "nothing reserved";
+    for (const char* week : {"01", "5", "53"})
+        EXPECT_EQ(cli({"serial-number", week, "001"}).exitCode, 0) << week;
+}
+
+// A line break in a station's name or a release's reason would split a row
+// of the listing into two, the second one made up; a name of any length
+// would go into every record and into the server's connection.
+TEST_F(CliRecord, StationNamesAndReasonsThatWouldSplitTheListingAreRefused)
+{
+    ASSERT_EQ(cli({"serial-number", "05", "001"}).exitCode, 0);
+    const std::size_t sent = sim().Requests().size();
+    for (const std::string& station : {std::string("Linha\n1"), std::string("Linha\t1"), std::string(65, 'L'),
+                                       std::string(100000, 'L')}) {
+        const CliResult run = cli({"serial-number", "--station", station, "05", "002"});
+        EXPECT_EQ(run.exitCode, 1) << station.size();
+        EXPECT_NE(run.err.find("o nome da estação tem"), std::string::npos) << run.err.substr(0, 300);
+    }
+    EXPECT_EQ(cli({"serial-number", "--station", std::string(64, 'L'), "05", "002"}).exitCode, 0);
+    EXPECT_EQ(sim().Requests().size(), sent + 2) << "only the station of 64 characters wrote (write, read back)";
+
+    sim().SetFault(vr52sim::Fault::Silence);
+    ASSERT_EQ(cli({"serial-number", "05", "003"}).exitCode, 1);
+    sim().SetFault(vr52sim::Fault::None);
+    const CliResult reason = cli({"release-serial", serialOf("003"), "--reason", "conferido\n2026-01-01 | falsa | 05 | 26 | 004 | 526004"});
+    EXPECT_EQ(reason.exitCode, 1);
+    EXPECT_NE(reason.err.find("não pode ter quebras de linha"), std::string::npos) << reason.err;
+    const auto list = lines(cli({"production-log"}).out);
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_NE(list[3].find("| resultado desconhecido |"), std::string::npos) << list[3];
+}
+
 TEST_F(CliRecord, ARecordThatCannotBeOpenedStopsTheWriteBeforeAnythingIsSent)
 {
     ::setenv("VR52LQ_RECORD_PATH", (folder_.path("nenhum") + "/registro.sqlite").c_str(), 1);
