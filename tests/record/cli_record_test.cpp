@@ -9,8 +9,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "child_usage.h"
 #include "cli_fixture.h"
 #include "production_record.h"
+#include "record_filler.h"
 #include "temp_folder.h"
 
 namespace {
@@ -160,6 +162,34 @@ TEST_F(CliRecord, StationNamesAndReasonsThatWouldSplitTheListingAreRefused)
     const auto list = lines(cli({"production-log"}).out);
     ASSERT_EQ(list.size(), 4u);
     EXPECT_NE(list[3].find("| resultado desconhecido |"), std::string::npos) << list[3];
+}
+
+// Each row goes to the output as it is read: a listing of the whole record
+// takes the memory of a listing of one row (gathered whole, it took about
+// 2 KB a row, 100 MB here).
+TEST_F(CliRecord, AListingOfTheWholeRecordTakesNoMoreMemoryThanOneRow)
+{
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "AddressSanitizer keeps freed memory aside: its peak says nothing of the listing";
+#endif
+    const int rows = 50000;
+    FillRecord(folder_.path("registro.sqlite"), rows);
+    const ChildUsage one = RunMeasured({VR52LQ_CLI_PATH, "production-log", "--last", "1"});
+    ASSERT_EQ(one.exitCode, 0);
+    for (const auto& options : std::vector<std::vector<std::string>>{{}, {"--csv"}}) {
+        std::vector<std::string> argv{VR52LQ_CLI_PATH, "production-log"};
+        argv.insert(argv.end(), options.begin(), options.end());
+        const ChildUsage all = RunMeasured(argv);
+        EXPECT_EQ(all.exitCode, 0) << argv.back();
+        EXPECT_LT(all.peakKiB - one.peakKiB, 20 * 1024) << argv.back() << ": " << all.peakKiB << " KiB for "
+                                                        << rows << " rows, " << one.peakKiB << " KiB for one";
+    }
+    const auto csv = cli({"production-log", "--csv", "--since", "2026-12-01"});
+    const auto listed = lines(csv.out);
+    ASSERT_EQ(listed.size(), static_cast<std::size_t>(rows) + 1);
+    EXPECT_NE(listed[1].find(";100001;"), std::string::npos) << listed[1]; // oldest first
+    EXPECT_NE(listed.back().find(";150000;"), std::string::npos) << listed.back();
+    EXPECT_EQ(lines(cli({"production-log", "--last", "2"}).out).size(), 3u);
 }
 
 TEST_F(CliRecord, ARecordThatCannotBeOpenedStopsTheWriteBeforeAnythingIsSent)
