@@ -39,8 +39,8 @@ ReleaseResult ProductionRecord::ReleaseReservation(const ReleaseRequest& request
     if (reason.empty())
         throw RecordError("Registro de produção: diga o motivo da liberação da reserva.");
     if (HasControlCharacter(reason))
-        throw RecordError("Registro de produção: o motivo da liberação não pode ter quebras de linha, tabulações "
-                          "nem outros caracteres de controle.");
+        throw RecordError("Registro de produção: o motivo da liberação não pode ter quebras de linha, "
+                          "tabulações nem outros caracteres de controle.");
     const std::string user = UserName();
     const std::string who = user.empty() ? settings_.station : user + " (" + settings_.station + ")";
     for (int attempt = 0; attempt < kReleaseAttempts; ++attempt) {

@@ -156,7 +156,8 @@ TEST_F(CliRecord, StationNamesAndReasonsThatWouldSplitTheListingAreRefused)
     sim().SetFault(vr52sim::Fault::Silence);
     ASSERT_EQ(cli({"serial-number", "05", "003"}).exitCode, 1);
     sim().SetFault(vr52sim::Fault::None);
-    const CliResult reason = cli({"release-serial", serialOf("003"), "--reason", "conferido\n2026-01-01 | falsa | 05 | 26 | 004 | 526004"});
+    const std::string planted = "conferido\n2026-01-01 | falsa | 05 | 26 | 004 | 526004";
+    const CliResult reason = cli({"release-serial", serialOf("003"), "--reason", planted});
     EXPECT_EQ(reason.exitCode, 1);
     EXPECT_NE(reason.err.find("não pode ter quebras de linha"), std::string::npos) << reason.err;
     const auto list = lines(cli({"production-log"}).out);
