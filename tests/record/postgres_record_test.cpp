@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <stdexcept>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -110,6 +112,30 @@ TEST_F(PostgresRecord, KeepsOutcomesRepeatsAndTakeoversLikeTheLocalFile)
     EXPECT_EQ(entries[3].releaseReason, "estação 1 desligada; tag sem número");
     EXPECT_EQ(entries[3].releasedTime.size(), 19u); // by the server's clock
     EXPECT_EQ(line1.Latest({"", 526001, std::nullopt}).size(), 2u);
+}
+
+// Rows come one at a time; a listing stopped halfway, or whose reader threw,
+// leaves the connection ready for the next statement.
+TEST_F(PostgresRecord, AListingComesRowByRowAndMayStopHalfway)
+{
+    ProductionRecord line1(settings("Linha 1"));
+    for (int n = 1; n <= 5; ++n)
+        ASSERT_EQ(line1.Reserve(RequestFor(526100 + n, "05", "10" + std::to_string(n)), false).kind, Kind::Reserved);
+    std::vector<int32_t> seen;
+    line1.EachEntry({}, [&seen](const RecordEntry& entry) {
+        seen.push_back(entry.serial);
+        return seen.size() < 2;
+    });
+    EXPECT_EQ(seen, (std::vector<int32_t>{526101, 526102}));
+    EXPECT_THROW(line1.EachEntry({}, [](const RecordEntry&) -> bool { throw std::runtime_error("leitor"); }),
+                 std::runtime_error);
+    EXPECT_EQ(line1.NextFreeNumber("05", 2026), "106");
+    seen.clear();
+    line1.EachEntry({"", std::nullopt, 2}, [&seen](const RecordEntry& entry) {
+        seen.push_back(entry.serial);
+        return true;
+    });
+    EXPECT_EQ(seen, (std::vector<int32_t>{526104, 526105})) << "the latest two, oldest first";
 }
 
 // Every station's clock may be off; the server's decides for all, and the
