@@ -67,6 +67,11 @@ int serialNumber(const std::vector<std::string>& args)
         PrintError(msg::kFunctionError);
         return kUsage;
     }
+    // Written into the tag for good: refused before anything is reserved or sent.
+    if (!IsProductionWeek(parsed->week)) {
+        PrintError(WeekRefusal());
+        return kUsage;
+    }
     return WriteSerialNumberWithRecord(*parsed);
 }
 

@@ -5,6 +5,7 @@
 
 #include "cli_command.h"
 #include "cli_serial_record.h"
+#include "numbering/serial_numbering.h"
 #include "text/decimal_text.h"
 
 #if VR52LQ_HAVE_RECORD
@@ -72,23 +73,36 @@ std::optional<LogArgs> parseLog(const std::vector<std::string>& args)
 }
 
 // CSV goes out as the file would hold it, for a redirect into a .csv.
-void printCsv(const std::vector<record::RecordEntry>& entries)
+bool printCsvLine(const std::string& line)
 {
-    for (const std::string& line : record::RecordCsvLines(entries))
-        std::fputs((line + "\r\n").c_str(), stdout);
+    return std::fputs((line + "\r\n").c_str(), stdout) >= 0;
 }
 
-void printList(const std::vector<record::RecordEntry>& entries)
+std::string joined(const std::vector<std::string>& fields)
 {
-    auto joined = [](const std::vector<std::string>& fields) {
-        std::string line;
-        for (std::size_t i = 0; i < fields.size(); ++i)
-            line += (i > 0 ? " | " : "") + fields[i];
-        return line;
-    };
+    std::string line;
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        line += (i > 0 ? " | " : "") + fields[i];
+    return line;
+}
+
+// Each entry goes out as it is read: a record of any size is listed in the
+// memory of one entry. A closed pipe or a full disk ends the listing.
+void printEntries(record::ProductionRecord& productionRecord, const LogArgs& args)
+{
+    if (args.csv) {
+        if (!printCsvLine(record::RecordCsvHeader()))
+            return;
+        productionRecord.EachEntry(args.filter, [](const record::RecordEntry& entry) {
+            return printCsvLine(record::RecordCsvLine(entry));
+        });
+        return;
+    }
     PrintLine(joined(record::RecordFieldNames()));
-    for (const auto& entry : entries)
+    productionRecord.EachEntry(args.filter, [](const record::RecordEntry& entry) {
         PrintLine(joined(record::RecordFields(entry)));
+        return !OutputFailed();
+    });
 }
 
 int productionLog(const std::vector<std::string>& args)
@@ -98,8 +112,7 @@ int productionLog(const std::vector<std::string>& args)
         return UsageFailure("production-log", kLogUsage);
     try {
         record::ProductionRecord productionRecord(record::RecordSettingsFromEnvironment());
-        const auto entries = productionRecord.Latest(parsed->filter);
-        parsed->csv ? printCsv(entries) : printList(entries);
+        printEntries(productionRecord, *parsed);
         return kOk;
     } catch (const record::RecordError& e) {
         PrintError(e.what());
@@ -111,6 +124,10 @@ int nextFree(const std::vector<std::string>& args)
 {
     if (args.size() != 1)
         return UsageFailure("next-free", kNextFreeUsage);
+    if (!IsProductionWeek(args[0])) {
+        PrintError(WeekRefusal());
+        return kUsage;
+    }
     try {
         record::ProductionRecord productionRecord(record::RecordSettingsFromEnvironment());
         PrintLine(productionRecord.NextFreeNumber(args[0], CurrentYear()));

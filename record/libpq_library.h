@@ -11,15 +11,22 @@ namespace vr52lq::record {
 struct Libpq {
     decltype(&::PQconnectdbParams) connectdbParams;
     decltype(&::PQfinish) finish;
-    decltype(&::PQreset) reset;
     decltype(&::PQstatus) status;
     decltype(&::PQerrorMessage) errorMessage;
     decltype(&::PQhost) host;
     decltype(&::PQdb) db;
     decltype(&::PQsetNoticeProcessor) setNoticeProcessor;
-    decltype(&::PQsetClientEncoding) setClientEncoding;
-    decltype(&::PQexec) exec;
-    decltype(&::PQexecParams) execParams;
+    decltype(&::PQsetnonblocking) setnonblocking;
+    decltype(&::PQsocket) socket;
+    decltype(&::PQsendQueryParams) sendQueryParams;
+    decltype(&::PQsetSingleRowMode) setSingleRowMode;
+    decltype(&::PQflush) flush;
+    decltype(&::PQconsumeInput) consumeInput;
+    decltype(&::PQisBusy) isBusy;
+    decltype(&::PQgetResult) getResult;
+    decltype(&::PQgetCancel) getCancel;
+    decltype(&::PQcancel) cancel;
+    decltype(&::PQfreeCancel) freeCancel;
     decltype(&::PQresultStatus) resultStatus;
     decltype(&::PQresultErrorField) resultErrorField;
     decltype(&::PQresultErrorMessage) resultErrorMessage;

@@ -1,7 +1,7 @@
 #include "production_record.h"
 
+#include <chrono>
 #include <ctime>
-#include <limits>
 
 #include "record_database.h"
 #include "record_error.h"
@@ -9,6 +9,7 @@
 #include "record_platform.h"
 #include "record_rows.h"
 #include "record_schema.h"
+#include "record_texts.h"
 #include "station_clock.h"
 #include "text/conversion_error.h"
 #include "text/decimal_text.h"
@@ -20,6 +21,10 @@ namespace {
 constexpr int kReserveAttempts = 8;
 // "Próximo livre" gives up past this many taken numbers in a row.
 constexpr int kNextFreeSteps = 100000;
+// The opening's tidying of writes left unfinished waits no longer than this
+// for a lock: it can wait for the next opening, and the command after it
+// must not wait the whole limit a second time.
+constexpr std::chrono::milliseconds kTidyingLockWait{500};
 
 // The running number as a whole number; text that is not one counts as 0.
 int64_t runningNumber(std::string_view number)
@@ -33,6 +38,10 @@ int64_t runningNumber(std::string_view number)
 
 std::unique_ptr<RecordDatabase> openDatabase(const RecordSettings& settings)
 {
+    // Before anything is sent: the name goes into the server's connection
+    // and into every record.
+    if (const auto problem = StationNameProblem(settings.station))
+        throw RecordError("Registro de produção: " + *problem);
     if (settings.url.empty())
         return OpenRecordFile(settings.path, settings.lockTimeout);
     return OpenPostgresDatabase(
@@ -65,6 +74,8 @@ void ProductionRecord::refuseIfReadOnly() const
 
 Reservation ProductionRecord::Reserve(const SerialRequest& request, bool allowRepeat)
 {
+    if (!IsProductionWeek(request.week))
+        throw RecordError("Registro de produção: " + WeekRefusal());
     refuseIfReadOnly();
     for (int attempt = 0; attempt < kReserveAttempts; ++attempt) {
         try {
@@ -130,6 +141,7 @@ void ProductionRecord::settleLeftovers()
 {
     if (ReadOnly() || host_.empty())
         return;
+    db_->SetLockWait(kTidyingLockWait);
     try {
         const auto rows = db_->Query(SelectRecords("WHERE state = $1 AND host = $2"),
                                      {StateCode(RecordState::Writing), host_});
@@ -138,9 +150,12 @@ void ProductionRecord::settleLeftovers()
             if (leftOver(writing))
                 markUnknown(writing, "A gravação não terminou: o programa parou antes de registrar o resultado.");
         }
+    } catch (const ServerSilent&) {
+        throw; // the connection is gone: nothing more can be asked of it
     } catch (const RecordError&) {
         // Opening still reads the record; these wait for the next opening.
     }
+    db_->SetLockWait(std::nullopt);
 }
 
 int64_t ProductionRecord::insert(const SerialRequest& request, bool claim, bool repeat)
@@ -212,6 +227,16 @@ std::optional<RecordEntry> ProductionRecord::EarlierSuccess(int32_t serial)
 
 std::vector<RecordEntry> ProductionRecord::Latest(const RecordFilter& filter)
 {
+    std::vector<RecordEntry> entries;
+    EachEntry(filter, [&entries](const RecordEntry& entry) {
+        entries.push_back(entry);
+        return true;
+    });
+    return entries;
+}
+
+void ProductionRecord::EachEntry(const RecordFilter& filter, const EntrySink& each)
+{
     std::string where = "WHERE 1 = 1";
     std::vector<Value> params;
     if (!filter.since.empty()) {
@@ -222,18 +247,22 @@ std::vector<RecordEntry> ProductionRecord::Latest(const RecordFilter& filter)
         params.emplace_back(std::to_string(*filter.serial));
         where += " AND serial = $" + std::to_string(params.size());
     }
-    params.emplace_back(std::to_string(filter.limit.value_or(std::numeric_limits<int64_t>::max())));
-    const auto rows = db_->Query(
-        SelectRecords(where + " ORDER BY id DESC LIMIT CAST($" + std::to_string(params.size()) + " AS BIGINT)"),
-        params);
-    std::vector<RecordEntry> entries;
-    for (auto row = rows.rbegin(); row != rows.rend(); ++row)
-        entries.push_back(EntryFrom(*row));
-    return entries;
+    std::string sql = SelectRecords(where + " ORDER BY id");
+    if (filter.limit) {
+        // Only the latest N are sorted back into order, never the whole record.
+        params.emplace_back(std::to_string(*filter.limit));
+        sql = "SELECT * FROM (" +
+              SelectRecords(where + " ORDER BY id DESC LIMIT CAST($" + std::to_string(params.size()) +
+                            " AS BIGINT)") +
+              ") AS latest ORDER BY id";
+    }
+    db_->QueryEach(sql, params, [&each](const Row& row) { return each(EntryFrom(row)); });
 }
 
 std::string ProductionRecord::NextFreeNumber(std::string_view week, int year)
 {
+    if (!IsProductionWeek(week))
+        throw RecordError("Registro de produção: " + WeekRefusal());
     const auto rows = db_->Query(
         "SELECT MAX(running) FROM production_record WHERE week = $1 AND year = $2 AND claimed_serial IS NOT NULL",
         {std::string(week), std::to_string(year)});

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -128,6 +129,10 @@ public:
 
     // Oldest first.
     std::vector<RecordEntry> Latest(const RecordFilter& filter);
+    // The same, each entry handed to `each` as it is read, in memory that
+    // does not grow with the record; false from `each` stops the listing.
+    using EntrySink = std::function<bool(const RecordEntry& entry)>;
+    void EachEntry(const RecordFilter& filter, const EntrySink& each);
 
     // The running number after the highest one taken in this week and year,
     // stepped past numbers whose serial is taken ("001" when none is).

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,11 +10,25 @@
 // is the decimal mark there), CR LF line ends, a header line first.
 namespace vr52lq::record {
 
-// The lines without their ends. A character with no Windows-1252 form becomes
-// "?"; a text a spreadsheet would run as a formula is kept as text.
+class ProductionRecord;
+struct RecordFilter;
+
+// The header line and the line of one entry, without their ends. A
+// character with no Windows-1252 form becomes "?"; a text a spreadsheet
+// would run as a formula is kept as text.
+std::string RecordCsvHeader();
+std::string RecordCsvLine(const RecordEntry& entry);
+
+// The header, then one line per entry.
 std::vector<std::string> RecordCsvLines(const std::vector<RecordEntry>& entries);
 
 // Writes the file whole or not at all; throws FileError.
 void ExportRecordCsv(const std::string& path, const std::vector<RecordEntry>& entries);
+
+// Every entry `filter` lets through, read and written one at a time, so the
+// export of a record of any size takes the memory of one entry. The file is
+// written whole or not at all. Returns how many entries it holds; throws
+// FileError or RecordError.
+int64_t ExportRecordCsv(const std::string& path, ProductionRecord& record, const RecordFilter& filter);
 
 } // namespace vr52lq::record

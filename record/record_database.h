@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,8 @@ namespace vr52lq::record {
 
 using Value = std::optional<std::string>;
 using Row = std::vector<Value>;
+// Takes one row of a result; false: no more rows are wanted.
+using RowSink = std::function<bool(const Row& row)>;
 
 class RecordDatabase {
 public:
@@ -28,6 +31,14 @@ public:
     // when the unique key refuses a row, RecordError for anything else (a lock
     // held past the time limit included, said as such).
     virtual std::vector<Row> Query(const std::string& sql, const std::vector<Value>& params = {}) = 0;
+    // The same, each row handed to `each` as it comes, so that a listing of
+    // the whole record takes the memory of one row, however many it has.
+    virtual void QueryEach(const std::string& sql, const std::vector<Value>& params, const RowSink& each) = 0;
+
+    // How long a statement waits for a lock another station holds: `brief`
+    // for work that may as well wait for the next opening, or the record's
+    // limit again (nullopt). Throws RecordError.
+    virtual void SetLockWait(std::optional<std::chrono::milliseconds> brief) = 0;
 
     // Inside a transaction: keeps every other process out of the schema
     // until it ends, so that two stations never create the tables at once.

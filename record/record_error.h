@@ -18,4 +18,11 @@ public:
     using RecordError::RecordError;
 };
 
+// The server did not answer within the station's own limit: the statement
+// was cancelled and the connection closed (Reconnect() opens another).
+class ServerSilent : public RecordError {
+public:
+    using RecordError::RecordError;
+};
+
 } // namespace vr52lq::record

@@ -5,6 +5,7 @@
 #include "record_database.h"
 #include "record_error.h"
 #include "record_rows.h"
+#include "record_texts.h"
 
 namespace vr52lq::record {
 namespace {
@@ -37,6 +38,9 @@ ReleaseResult ProductionRecord::ReleaseReservation(const ReleaseRequest& request
     const std::string reason = trimmed(request.reason);
     if (reason.empty())
         throw RecordError("Registro de produção: diga o motivo da liberação da reserva.");
+    if (HasControlCharacter(reason))
+        throw RecordError("Registro de produção: o motivo da liberação não pode ter quebras de linha, "
+                          "tabulações nem outros caracteres de controle.");
     const std::string user = UserName();
     const std::string who = user.empty() ? settings_.station : user + " (" + settings_.station + ")";
     for (int attempt = 0; attempt < kReleaseAttempts; ++attempt) {

@@ -74,14 +74,25 @@ public:
 
     std::vector<Row> Query(const std::string& sql, const std::vector<Value>& params = {}) override
     {
+        std::vector<Row> rows;
+        QueryEach(sql, params, [&rows](const Row& row) {
+            rows.push_back(row);
+            return true;
+        });
+        return rows;
+    }
+
+    // Stepped row by row: a listing of the whole record holds one row at a time.
+    void QueryEach(const std::string& sql, const std::vector<Value>& params, const RowSink& each) override
+    {
         Statement stmt(db(), sql);
         if (!stmt.prepared())
             fail("comando recusado");
         bind(stmt.get(), params);
-        std::vector<Row> rows;
         int rc = SQLITE_ROW;
         while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW)
-            rows.push_back(row(stmt.get()));
+            if (!each(row(stmt.get())))
+                return;
         if (rc == SQLITE_CONSTRAINT && sqlite3_extended_errcode(db()) == SQLITE_CONSTRAINT_UNIQUE)
             throw UniqueViolation(sqlite3_errmsg(db()));
         if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
@@ -89,7 +100,11 @@ public:
                               "mais de " + std::to_string(lockTimeout_.count()) + " s; tente de novo.");
         if (rc != SQLITE_DONE)
             fail("falha ao ler ou gravar");
-        return rows;
+    }
+
+    void SetLockWait(std::optional<std::chrono::milliseconds> brief) override
+    {
+        sqlite3_busy_timeout(db(), static_cast<int>(brief.value_or(lockTimeout_).count()));
     }
 
 private:

@@ -91,6 +91,43 @@ void WriteTextLines(const std::string& path, const std::vector<std::string>& lin
         fail(msg::kFileWriteFailed, path, *reason);
 }
 
+namespace {
+// Lines are handed to the system in pieces of about this size.
+constexpr std::size_t kPieceBytes = 64 * 1024;
+} // namespace
+
+WholeTextFile::WholeTextFile(const std::string& path) : path_(path)
+{
+    std::string reason;
+    file_ = platform::CreateReplacingFile(replaceableTarget(path), reason);
+    if (!file_)
+        fail(msg::kFileWriteFailed, path, reason);
+}
+
+WholeTextFile::~WholeTextFile() = default;
+
+void WholeTextFile::WriteLine(std::string_view line)
+{
+    pending_.append(line);
+    pending_.append("\r\n");
+    if (pending_.size() >= kPieceBytes)
+        flush();
+}
+
+void WholeTextFile::Finish()
+{
+    flush();
+    if (const auto reason = file_->Commit())
+        fail(msg::kFileWriteFailed, path_, *reason);
+}
+
+void WholeTextFile::flush()
+{
+    if (const auto reason = file_->Append(pending_))
+        fail(msg::kFileWriteFailed, path_, *reason);
+    pending_.clear();
+}
+
 void CheckWritableTarget(const std::string& path)
 {
     const std::string target = replaceableTarget(path);

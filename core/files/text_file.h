@@ -1,5 +1,7 @@
 #pragma once
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "text/win1252.h"
@@ -22,6 +24,32 @@ std::vector<Win1252Text> ReadTextLines(const std::string& path);
 // else is refused. A link to a plain file stays a link; the file it leads to
 // is written, whole. Throws FileError.
 void WriteTextLines(const std::string& path, const std::vector<Win1252Text>& lines);
+
+namespace platform {
+class ReplacingFile;
+}
+
+// WriteTextLines a line at a time, for text too long to gather first (a
+// listing of the whole production record): the same target rules, and the
+// file is put in place whole by Finish(); dropped before it, nothing of it
+// stays. Throws FileError.
+class WholeTextFile {
+public:
+    explicit WholeTextFile(const std::string& path);
+    ~WholeTextFile();
+    WholeTextFile(const WholeTextFile&) = delete;
+    WholeTextFile& operator=(const WholeTextFile&) = delete;
+
+    void WriteLine(std::string_view line); // followed by CR LF
+    void Finish();
+
+private:
+    void flush();
+
+    std::string path_;
+    std::unique_ptr<platform::ReplacingFile> file_;
+    std::string pending_;
+};
 
 // What a long transfer that ends in WriteTextLines(path) checks before it
 // starts: the target is one WriteTextLines accepts and its folder takes a new

@@ -92,6 +92,24 @@ std::string SerialNumberText(std::string_view week, int year, std::string_view n
     return text;
 }
 
+bool IsProductionWeek(std::string_view week)
+{
+    if (week.empty() || week.size() > 2)
+        return false;
+    int value = 0;
+    for (char c : week) {
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + (c - '0');
+    }
+    return value >= 1 && value <= 53;
+}
+
+std::string WeekRefusal()
+{
+    return "Semana inválida: deve ser de 01 a 53.";
+}
+
 std::array<uint8_t, 6> FactoryIdPacket(int32_t serial)
 {
     const auto bits = static_cast<uint32_t>(serial);

@@ -15,6 +15,12 @@ namespace vr52lq {
 // "05", 2024, "001" -> "0524001"; "5", 2024, "1" -> "5241".
 std::string SerialNumberText(std::string_view week, int year, std::string_view number);
 
+// A week as typed: one or two decimal digits naming week 1 to 53 ("05",
+// "5"). Anything else ("00", "54", "-0") would go into the tag as typed.
+bool IsProductionWeek(std::string_view week);
+// Why a week that is not one is refused.
+std::string WeekRefusal();
+
 // The six data bytes of the factory ID write: 97 2B, then the serial number as
 // a 32-bit two's complement integer, most significant byte first.
 std::array<uint8_t, 6> FactoryIdPacket(int32_t serial);

@@ -48,6 +48,22 @@ public:
 // Nullptr with `reason` (plain words) when it cannot be created.
 std::unique_ptr<GrowingFile> CreateGrowingFile(const std::string& path, std::string& reason);
 
+// A file that replaces `path` whole or not at all, written in pieces: they
+// go to a temporary file in the same folder, which Commit() flushes to disk
+// and moves over `path` in one step (an existing file keeps its
+// permissions). Dropped without a successful Commit(), the temporary file is
+// removed and `path` stays as it was.
+class ReplacingFile {
+public:
+    virtual ~ReplacingFile() = default;
+    // The reason on failure.
+    virtual std::optional<std::string> Append(std::string_view bytes) = 0;
+    virtual std::optional<std::string> Commit() = 0;
+};
+
+// Nullptr with `reason` (plain words) when the temporary file cannot be made.
+std::unique_ptr<ReplacingFile> CreateReplacingFile(const std::string& path, std::string& reason);
+
 // Creates and removes a scratch file in `folder` (empty: the working folder):
 // the only sure test that a file can be written there, whoever the user is.
 // Returns the reason when it cannot.

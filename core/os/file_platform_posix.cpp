@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <utility>
 
 #include "os/temporary_files.h"
 
@@ -217,6 +218,54 @@ std::unique_ptr<GrowingFile> OpenAppendingFile(const std::string& path, std::str
         return nullptr;
     }
     return std::make_unique<PosixGrowingFile>(fd);
+}
+
+namespace {
+class PosixReplacingFile : public ReplacingFile {
+public:
+    PosixReplacingFile(std::string path, std::string temporary, int fd)
+        : path_(std::move(path)), temporary_(std::move(temporary)), fd_(fd)
+    {
+    }
+    ~PosixReplacingFile() override
+    {
+        if (committed_)
+            return;
+        fd_.close();
+        ::unlink(temporary_.c_str());
+    }
+    std::optional<std::string> Append(std::string_view bytes) override
+    {
+        if (writeAll(fd_.get(), bytes))
+            return std::nullopt;
+        return reasonFor(errno);
+    }
+    std::optional<std::string> Commit() override
+    {
+        if (!keepModeOf(path_, fd_.get()) || ::fsync(fd_.get()) != 0 || fd_.close() != 0 ||
+            ::rename(temporary_.c_str(), path_.c_str()) != 0)
+            return reasonFor(errno);
+        committed_ = true;
+        syncFolder(FolderOf(path_));
+        return std::nullopt;
+    }
+
+private:
+    std::string path_, temporary_;
+    Descriptor fd_;
+    bool committed_ = false;
+};
+} // namespace
+
+std::unique_ptr<ReplacingFile> CreateReplacingFile(const std::string& path, std::string& reason)
+{
+    std::string temporary;
+    const int fd = createTemporary(FolderOf(path), temporary);
+    if (fd < 0) {
+        reason = reasonFor(errno);
+        return nullptr;
+    }
+    return std::make_unique<PosixReplacingFile>(path, temporary, fd);
 }
 
 std::optional<std::string> ProbeFolderWritable(const std::string& folder)

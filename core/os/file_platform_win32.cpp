@@ -2,6 +2,7 @@
 // name with accents reaches the disk as the user typed it.
 #include "os/file_platform.h"
 
+#include <utility>
 #include <windows.h>
 
 #include <atomic>
@@ -193,6 +194,55 @@ std::optional<std::string> ReplaceFileWhole(const std::string& path, std::string
         return reason;
     }
     return std::nullopt;
+}
+
+namespace {
+class Win32ReplacingFile : public ReplacingFile {
+public:
+    Win32ReplacingFile(std::string path, std::wstring temporary, HANDLE handle)
+        : path_(std::move(path)), temporary_(std::move(temporary)), file_(handle)
+    {
+    }
+    ~Win32ReplacingFile() override
+    {
+        if (committed_)
+            return;
+        file_.close();
+        ::DeleteFileW(temporary_.c_str());
+    }
+    std::optional<std::string> Append(std::string_view bytes) override
+    {
+        if (writeAll(file_.get(), bytes))
+            return std::nullopt;
+        return lastErrorText();
+    }
+    std::optional<std::string> Commit() override
+    {
+        if (!::FlushFileBuffers(file_.get()) || !file_.close() ||
+            !::MoveFileExW(temporary_.c_str(), Utf8ToWide(path_).c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return lastErrorText();
+        committed_ = true;
+        return std::nullopt;
+    }
+
+private:
+    std::string path_;
+    std::wstring temporary_;
+    FileHandle file_;
+    bool committed_ = false;
+};
+} // namespace
+
+std::unique_ptr<ReplacingFile> CreateReplacingFile(const std::string& path, std::string& reason)
+{
+    std::wstring temporary;
+    const HANDLE handle = createTemporary(FolderOf(path), 0, temporary);
+    if (handle == INVALID_HANDLE_VALUE) {
+        reason = lastErrorText();
+        return nullptr;
+    }
+    return std::make_unique<Win32ReplacingFile>(path, temporary, handle);
 }
 
 std::optional<std::string> ProbeFolderWritable(const std::string& folder)

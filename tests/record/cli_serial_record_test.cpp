@@ -9,8 +9,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "child_usage.h"
 #include "cli_fixture.h"
 #include "production_record.h"
+#include "record_filler.h"
 #include "temp_folder.h"
 
 namespace {
@@ -115,6 +117,80 @@ TEST_F(CliRecord, LogFiltersAndBadArgumentsAreRefused)
                                                                  {"release-serial", "x", "--reason", "ok"}})
         EXPECT_EQ(cli(bad).exitCode, 64) << bad[0] << " " << bad[1] << " " << bad.back();
     EXPECT_EQ(cli({"production-log", "--since", "2024-02-29"}).exitCode, 0);
+}
+
+// A week outside 01-53 would go into the tag for good ("-0" gives
+// FF.FF.9A.6F, "54" 5426001): refused before anything is reserved or sent.
+TEST_F(CliRecord, AWeekOutsideTheYearIsRefusedBeforeAnythingIsReservedOrSent)
+{
+    for (const char* week : {"00", "0", "-0", "54", "99", "+5"}) {
+        const CliResult run = cli({"serial-number", week, "001"});
+        EXPECT_EQ(run.exitCode, 64) << week;
+        EXPECT_NE(run.err.find("Semana inválida: deve ser de 01 a 53."), std::string::npos) << week << run.err;
+        const CliResult next = cli({"next-free", week});
+        EXPECT_EQ(next.exitCode, 64) << week;
+        EXPECT_EQ(next.out, "") << week;
+    }
+    EXPECT_TRUE(sim().Requests().empty());
+    EXPECT_EQ(lines(cli({"production-log"}).out).size(), 1u) << "nothing reserved";
+    for (const char* week : {"01", "5", "53"})
+        EXPECT_EQ(cli({"serial-number", week, "001"}).exitCode, 0) << week;
+}
+
+// A line break in a station's name or a release's reason would split a row
+// of the listing into two, the second one made up; a name of any length
+// would go into every record and into the server's connection.
+TEST_F(CliRecord, StationNamesAndReasonsThatWouldSplitTheListingAreRefused)
+{
+    ASSERT_EQ(cli({"serial-number", "05", "001"}).exitCode, 0);
+    const std::size_t sent = sim().Requests().size();
+    for (const std::string& station : {std::string("Linha\n1"), std::string("Linha\t1"), std::string(65, 'L'),
+                                       std::string(100000, 'L')}) {
+        const CliResult run = cli({"serial-number", "--station", station, "05", "002"});
+        EXPECT_EQ(run.exitCode, 1) << station.size();
+        EXPECT_NE(run.err.find("o nome da estação tem"), std::string::npos) << run.err.substr(0, 300);
+    }
+    EXPECT_EQ(cli({"serial-number", "--station", std::string(64, 'L'), "05", "002"}).exitCode, 0);
+    EXPECT_EQ(sim().Requests().size(), sent + 2) << "only the station of 64 characters wrote (write, read back)";
+
+    sim().SetFault(vr52sim::Fault::Silence);
+    ASSERT_EQ(cli({"serial-number", "05", "003"}).exitCode, 1);
+    sim().SetFault(vr52sim::Fault::None);
+    const std::string planted = "conferido\n2026-01-01 | falsa | 05 | 26 | 004 | 526004";
+    const CliResult reason = cli({"release-serial", serialOf("003"), "--reason", planted});
+    EXPECT_EQ(reason.exitCode, 1);
+    EXPECT_NE(reason.err.find("não pode ter quebras de linha"), std::string::npos) << reason.err;
+    const auto list = lines(cli({"production-log"}).out);
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_NE(list[3].find("| resultado desconhecido |"), std::string::npos) << list[3];
+}
+
+// Each row goes to the output as it is read: a listing of the whole record
+// takes the memory of a listing of one row (gathered whole, it took about
+// 2 KB a row, 100 MB here).
+TEST_F(CliRecord, AListingOfTheWholeRecordTakesNoMoreMemoryThanOneRow)
+{
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "AddressSanitizer keeps freed memory aside: its peak says nothing of the listing";
+#endif
+    const int rows = 50000;
+    FillRecord(folder_.path("registro.sqlite"), rows);
+    const ChildUsage one = RunMeasured({VR52LQ_CLI_PATH, "production-log", "--last", "1"});
+    ASSERT_EQ(one.exitCode, 0);
+    for (const auto& options : std::vector<std::vector<std::string>>{{}, {"--csv"}}) {
+        std::vector<std::string> argv{VR52LQ_CLI_PATH, "production-log"};
+        argv.insert(argv.end(), options.begin(), options.end());
+        const ChildUsage all = RunMeasured(argv);
+        EXPECT_EQ(all.exitCode, 0) << argv.back();
+        EXPECT_LT(all.peakKiB - one.peakKiB, 20 * 1024) << argv.back() << ": " << all.peakKiB << " KiB for "
+                                                        << rows << " rows, " << one.peakKiB << " KiB for one";
+    }
+    const auto csv = cli({"production-log", "--csv", "--since", "2026-12-01"});
+    const auto listed = lines(csv.out);
+    ASSERT_EQ(listed.size(), static_cast<std::size_t>(rows) + 1);
+    EXPECT_NE(listed[1].find(";100001;"), std::string::npos) << listed[1]; // oldest first
+    EXPECT_NE(listed.back().find(";150000;"), std::string::npos) << listed.back();
+    EXPECT_EQ(lines(cli({"production-log", "--last", "2"}).out).size(), 3u);
 }
 
 TEST_F(CliRecord, ARecordThatCannotBeOpenedStopsTheWriteBeforeAnythingIsSent)

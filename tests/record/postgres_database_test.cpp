@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <chrono>
 #include <cstdlib>
+#include <functional>
+#include <stdexcept>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -109,6 +114,30 @@ TEST_F(PostgresRecord, KeepsOutcomesRepeatsAndTakeoversLikeTheLocalFile)
     EXPECT_EQ(line1.Latest({"", 526001, std::nullopt}).size(), 2u);
 }
 
+// Rows come one at a time; a listing stopped halfway, or whose reader threw,
+// leaves the connection ready for the next statement.
+TEST_F(PostgresRecord, AListingComesRowByRowAndMayStopHalfway)
+{
+    ProductionRecord line1(settings("Linha 1"));
+    for (int n = 1; n <= 5; ++n)
+        ASSERT_EQ(line1.Reserve(RequestFor(526100 + n, "05", "10" + std::to_string(n)), false).kind, Kind::Reserved);
+    std::vector<int32_t> seen;
+    line1.EachEntry({}, [&seen](const RecordEntry& entry) {
+        seen.push_back(entry.serial);
+        return seen.size() < 2;
+    });
+    EXPECT_EQ(seen, (std::vector<int32_t>{526101, 526102}));
+    EXPECT_THROW(line1.EachEntry({}, [](const RecordEntry&) -> bool { throw std::runtime_error("leitor"); }),
+                 std::runtime_error);
+    EXPECT_EQ(line1.NextFreeNumber("05", 2026), "106");
+    seen.clear();
+    line1.EachEntry({"", std::nullopt, 2}, [&seen](const RecordEntry& entry) {
+        seen.push_back(entry.serial);
+        return true;
+    });
+    EXPECT_EQ(seen, (std::vector<int32_t>{526104, 526105})) << "the latest two, oldest first";
+}
+
 // Every station's clock may be off; the server's decides for all, and the
 // record keeps both.
 TEST_F(PostgresRecord, StationsWithClocksThreeHoursApartNeverShareANumber)
@@ -147,13 +176,14 @@ TEST_F(PostgresRecord, AConnectionCutBeforeTheOutcomeIsKeptIsMadeAgain)
 // A session that holds the table in an open transaction (a station stopped
 // in the middle of one, a person at a console) is waited for only up to the
 // limit, and said plainly; unless the connection string says otherwise the
-// limit is 15 s for locks and for statements.
+// limit is 15 s for locks, and the server's own statement limit (none) is
+// left as it is.
 TEST_F(PostgresRecord, ALockHeldElsewhereIsGivenUpWithinTheLimit)
 {
     ProductionRecord(settings("Linha 1")); // the tables
     const auto holder = OpenPostgresDatabase({server_->Url()});
     EXPECT_EQ(holder->Query("SELECT current_setting('lock_timeout'), current_setting('statement_timeout')"),
-              (std::vector<Row>{{"15s", "15s"}}));
+              (std::vector<Row>{{"15s", "0"}}));
     holder->Begin();
     holder->Query("LOCK TABLE production_record IN EXCLUSIVE MODE");
 
@@ -172,6 +202,106 @@ TEST_F(PostgresRecord, ALockHeldElsewhereIsGivenUpWithinTheLimit)
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     holder->Rollback();
     EXPECT_TRUE(ProductionRecord(settings("Linha 1")).Latest({}).empty());
+}
+
+// A table locked whole (LOCK TABLE, as a person at a console would) blocks
+// even the opening's look at the writes left unfinished: it waits only
+// briefly, and the command then waits one limit, the lock named.
+TEST_F(PostgresRecord, ATableLockCostsOneLimitAndIsNamed)
+{
+    ProductionRecord(settings("Linha 1")); // the tables
+    const auto holder = OpenPostgresDatabase({server_->Url()});
+    holder->Begin();
+    holder->Query("LOCK TABLE production_record IN ACCESS EXCLUSIVE MODE");
+    RecordSettings quick = settings("Linha 2");
+    quick.lockTimeout = std::chrono::seconds(3);
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        ProductionRecord record(quick);
+        record.Reserve(RequestFor(526008), false);
+        ADD_FAILURE() << "reserved under another session's lock";
+    } catch (const RecordError& e) {
+        EXPECT_NE(std::string(e.what()).find("outra estação mantém o registro bloqueado há mais de 3s"),
+                  std::string::npos)
+            << e.what();
+    }
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::seconds(3));
+    EXPECT_LT(waited, std::chrono::seconds(5)) << "one limit, not two";
+    holder->Rollback();
+}
+
+// The station's own server process stopped (SIGSTOP): its kernel still
+// answers the keepalives, and the server's limits run in the stopped
+// process. The station gives up on its own after the longest of the
+// server's limits and 5 s more, cancels and closes the connection.
+class StoppedBackend {
+public:
+    explicit StoppedBackend(pid_t pid) : pid_(pid) { stopped_ = pid_ > 0 && ::kill(pid_, SIGSTOP) == 0; }
+    ~StoppedBackend()
+    {
+        if (stopped_)
+            ::kill(pid_, SIGCONT);
+    }
+    bool stopped() const { return stopped_; }
+
+private:
+    pid_t pid_;
+    bool stopped_ = false;
+};
+
+TEST_F(PostgresRecord, AServerThatStopsAnsweringIsGivenUpWithinTheStationsOwnLimit)
+{
+    const auto bounded = [](const std::function<void()>& call) {
+        const auto start = std::chrono::steady_clock::now();
+        std::string error;
+        try {
+            call();
+        } catch (const ServerSilent& e) {
+            error = e.what();
+        }
+        const auto waited = std::chrono::steady_clock::now() - start;
+        EXPECT_NE(error.find("o servidor não respondeu em 6 s; o comando foi cancelado e a conexão fechada"),
+                  std::string::npos)
+            << error;
+        EXPECT_GE(waited, std::chrono::milliseconds(5500));
+        EXPECT_LT(waited, std::chrono::seconds(12));
+    };
+
+    const auto db = OpenPostgresDatabase({server_->Url(), std::chrono::seconds(10), std::chrono::seconds(1)});
+    const auto pid = db->Query("SELECT pg_backend_pid()");
+    {
+        const StoppedBackend stopped(static_cast<pid_t>(std::stol(*pid.at(0).at(0))));
+        ASSERT_TRUE(stopped.stopped());
+        bounded([&] { db->Query("SELECT 1"); });
+    }
+    db->Reconnect(); // a connection of its own again
+    EXPECT_EQ(db->Query("SELECT 1"), (std::vector<Row>{{"1"}}));
+
+    RecordSettings quick = settings("Linha 9");
+    quick.lockTimeout = std::chrono::seconds(1);
+    ProductionRecord record(quick);
+    const auto backend = db->Query("SELECT pid FROM pg_stat_activity WHERE application_name = $1", {"vr52lq Linha 9"});
+    ASSERT_EQ(backend.size(), 1u);
+    const StoppedBackend stopped(static_cast<pid_t>(std::stol(*backend[0].at(0))));
+    ASSERT_TRUE(stopped.stopped());
+    bounded([&] { record.Reserve(RequestFor(526009), false); });
+    EXPECT_EQ(ProductionRecord(settings("Linha 1")).Reserve(RequestFor(526009), false).kind, Kind::Reserved)
+        << "nothing was reserved";
+}
+
+// The name goes into the server's connection and into every record: a name
+// of 100,000 characters once made the server close the connection.
+TEST_F(PostgresRecord, AStationNameTooLongIsRefusedBeforeConnecting)
+{
+    try {
+        ProductionRecord record(settings(std::string(100000, 'L')));
+        FAIL() << "opened with a name of 100000 characters";
+    } catch (const RecordError& e) {
+        EXPECT_NE(std::string(e.what()).find("o nome da estação tem 100000 caracteres, e o máximo é 64"),
+                  std::string::npos)
+            << e.what();
+    }
 }
 
 // The server's notices ("relation already exists") are no news to whoever

@@ -17,6 +17,7 @@
 #include "record_fixture.h"
 #include "record_race.h"
 #include "sim_fixture.h"
+#include "stopped_writer.h"
 
 using namespace vr52lq;
 using namespace vr52lq::record;
@@ -252,6 +253,39 @@ TEST_F(Record, AProcessKilledAfterReservingLeavesAReservationThisStationTakesOve
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].state, RecordState::Abandoned);
     EXPECT_EQ(entries[1].state, RecordState::Reserved);
+}
+
+// Another program holds the file's write lock while a write of this machine
+// was left unfinished: the opening tidies it only if the lock comes at
+// once, so the command waits one limit, not two.
+TEST_F(Record, ALockHeldOverAnUnfinishedWriteCostsOneLimit)
+{
+    StoppedWriter killed("Linha 1", 8);
+    ASSERT_TRUE(killed.Writing()) << killed.Err();
+    killed.Kill();
+    const auto holder = OpenSqliteDatabase({path()});
+    holder->Begin(); // the write lock, held
+
+    RecordSettings quick = settings("Linha 2");
+    quick.lockTimeout = std::chrono::seconds(3);
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        ProductionRecord record(quick);
+        record.Reserve(RequestFor(9), false);
+        ADD_FAILURE() << "reserved under another program's lock";
+    } catch (const RecordError& e) {
+        EXPECT_NE(std::string(e.what()).find("outro programa mantém o registro bloqueado há mais de 3 s"),
+                  std::string::npos)
+            << e.what();
+    }
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::seconds(3));
+    EXPECT_LT(waited, std::chrono::seconds(5)) << "one limit, not two";
+
+    holder->Rollback();
+    const auto entries = ProductionRecord(settings("Linha 2")).Latest({});
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].state, RecordState::Unknown) << "tidied at the next opening";
 }
 
 TEST_F(Record, TwoStationsRacingForTheSameNumbersEachGetOneWinner)

@@ -176,14 +176,15 @@ void RecordListDialog::btCSVClick()
     if (path.isEmpty())
         return;
     try {
-        std::vector<record::RecordEntry> entries;
+        // Read and written a row at a time, aside: the whole record never
+        // sits in memory. The core takes paths as UTF-8; a FileError goes on
+        // to the window's error box.
+        int64_t exported = 0;
         if (!WithRecordAside(window_, [&](record::ProductionRecord& productionRecord) {
-                entries = productionRecord.Latest(chosen);
+                exported = record::ExportRecordCsv(path.toUtf8().toStdString(), productionRecord, chosen);
             }))
             return;
-        // The core takes paths as UTF-8; a FileError goes on to the window's error box.
-        record::ExportRecordCsv(path.toUtf8().toStdString(), entries);
-        lbTOTAL->setText(QString::fromUtf8("%1 registros exportados para %2").arg(entries.size()).arg(path));
+        lbTOTAL->setText(QString::fromUtf8("%1 registros exportados para %2").arg(exported).arg(path));
     } catch (const record::RecordError& e) {
         window_.ShowMessage(console::MessageText(e.what()));
     }

@@ -11,7 +11,7 @@ class QPushButton;
 // btREG: serial_number_record.cpp, the list: record_list_dialog.cpp.
 struct SerialNumberControls {
     QLabel* Label32 = nullptr;       // "Semana"
-    QLineEdit* Edit11 = nullptr;     // week, "00"
+    QLineEdit* Edit11 = nullptr;     // week, this week at first ("01" to "53")
     QLabel* Label33 = nullptr;       // "Número"
     QLineEdit* Edit12 = nullptr;     // running number, "001"
     QPushButton* Button31 = nullptr; // "Gravar"

@@ -37,7 +37,10 @@ SerialNumberTab::SerialNumberTab(QWidget* sheet, SerialNumberControls& controls,
     : c_(controls), window_(window), record_(window), sheet_(sheet)
 {
     c_.Label32 = console::NewLabel(sheet, "Label32", "Semana");
-    c_.Edit11 = console::NewEdit(sheet, "Edit11", "00");
+    // This week rather than "00": a week outside 01-53 is refused, since it
+    // would go into the tag for good.
+    c_.Edit11 = console::NewEdit(sheet, "Edit11", "");
+    c_.Edit11->setText(QStringLiteral("%1").arg(ui_hooks::currentDate().weekNumber(), 2, 10, QLatin1Char('0')));
     c_.Edit11->setValidator(new TypedLengthLimit(2, c_.Edit11));
     c_.Label33 = console::NewLabel(sheet, "Label33", "Número");
     c_.Edit12 = console::NewEdit(sheet, "Edit12", "001");
@@ -94,6 +97,10 @@ void SerialNumberTab::Button31Click()
         window_.ShowMessage(vr52lq::msg::kFunctionError);
         return;
     }
+    if (!vr52lq::IsProductionWeek(week)) {
+        window_.ShowMessage(QString::fromStdString(vr52lq::WeekRefusal()));
+        return;
+    }
     record_.Write({week, year, number, serial}, [this, serial] { return writeTag(serial); });
 }
 
@@ -128,6 +135,10 @@ void SerialNumberTab::Button35Click()
 void SerialNumberTab::btPROXClick()
 {
     // Leaves the number as it was when the record cannot say.
+    if (!vr52lq::IsProductionWeek(console::EditBytes(c_.Edit11))) {
+        window_.ShowMessage(QString::fromStdString(vr52lq::WeekRefusal()));
+        return;
+    }
     if (const auto next = record_.NextFree(console::EditBytes(c_.Edit11), ui_hooks::currentDate().year()))
         c_.Edit12->setText(QString::fromStdString(*next));
 }

@@ -36,6 +36,8 @@ private slots:
     void gravarRefusesTextThatIsNotANumber_data();
     void gravarRefusesTextThatIsNotANumber();
     void gravarPortUnavailableIsABox();
+    void aWeekOutsideTheYearIsRefusedBeforeAnythingIsReservedOrSent_data();
+    void aWeekOutsideTheYearIsRefusedBeforeAnythingIsReservedOrSent();
     void plusOneSteps_data();
     void plusOneSteps();
     void plusOneOnTextThatIsNotANumberKeepsIt();
@@ -56,8 +58,8 @@ void SerialNumberTabTest::init()
     QVERIFY(recordFolder_->isValid());
     qunsetenv("VR52LQ_RECORD_URL");
     qputenv("VR52LQ_RECORD_PATH", recordFolder_->filePath(QStringLiteral("registro.sqlite")).toLocal8Bit());
+    ui_hooks::currentDate = [] { return QDate(2024, 3, 1); }; // a Friday of week 09
     fx_.setUp(false);
-    ui_hooks::currentDate = [] { return QDate(2024, 3, 1); };
     fx_.form->show();
     QVERIFY(QTest::qWaitForWindowExposed(fx_.form.get()));
     fx_.form->PageControl1->setCurrentWidget(fx_.form->TabSheet6);
@@ -72,7 +74,8 @@ void SerialNumberTabTest::cleanup()
 void SerialNumberTabTest::startsWithTheFormTexts()
 {
     QCOMPARE(fx_.form->Label32->text(), QStringLiteral("Semana"));
-    QCOMPARE(fx_.form->Edit11->text(), QStringLiteral("00"));
+    QCOMPARE(fx_.form->Edit11->text(), QStringLiteral("09")); // this week, in range
+
     QCOMPARE(fx_.form->Label33->text(), U("Número"));
     QCOMPARE(fx_.form->Edit12->text(), QStringLiteral("001"));
     QCOMPARE(fx_.form->Button31->text(), QStringLiteral("Gravar"));
@@ -134,6 +137,29 @@ void SerialNumberTabTest::gravarRefusesTextThatIsNotANumber()
     QCOMPARE(fx_.messages, QStringList{U("Erro da execução da função!!")});
     QVERIFY(fx_.sim->ReceivedBytes().empty());
     QVERIFY(fx_.form->Memo5->toPlainText().isEmpty());
+}
+
+void SerialNumberTabTest::aWeekOutsideTheYearIsRefusedBeforeAnythingIsReservedOrSent_data()
+{
+    QTest::addColumn<QString>("week");
+    for (const char* week : {"00", "0", "-0", "54", "99"})
+        QTest::newRow(week) << QString::fromLatin1(week);
+}
+
+// It would go into the tag for good ("-0" gives FF.FF.9A.6F): neither
+// "Gravar" nor "Próximo livre" opens the record or the port.
+void SerialNumberTabTest::aWeekOutsideTheYearIsRefusedBeforeAnythingIsReservedOrSent()
+{
+    QFETCH(QString, week);
+    fx_.form->Edit11->setText(week);
+    fx_.form->Button31->click();
+    fx_.form->btPROX->click();
+    QCOMPARE(fx_.messages, (QStringList{U("Semana inválida: deve ser de 01 a 53."),
+                                        U("Semana inválida: deve ser de 01 a 53.")}));
+    QVERIFY(fx_.sim->ReceivedBytes().empty());
+    QVERIFY(fx_.form->Memo5->toPlainText().isEmpty());
+    QCOMPARE(fx_.form->Edit12->text(), QStringLiteral("001"));
+    QVERIFY(!QFile::exists(recordFolder_->filePath(QStringLiteral("registro.sqlite"))));
 }
 
 void SerialNumberTabTest::gravarPortUnavailableIsABox()
