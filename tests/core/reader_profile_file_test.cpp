@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,24 @@ TEST(ReaderProfileFile, RefusesWhatTheReaderCannotTakeNamingTheLine)
         ReaderProfile read;
         const std::string reason = vr52lq::ParseProfileLines(c.lines, read);
         EXPECT_NE(reason.find(c.reason), std::string::npos) << c.what << ": " << reason;
+    }
+}
+
+// A profile a person saved again from a modern editor is read as the list
+// files are: its UTF-8 comes in as Windows-1252, with or without the mark.
+TEST(ReaderProfileFile, AFileSavedAsUtf8IsReadAsItsWindows1252)
+{
+    TempFolder folder;
+    for (const std::string mark : {"", "\xEF\xBB\xBF"}) {
+        std::ofstream(folder.path("perfil.txt"), std::ios::binary)
+            << mark << "[Perfil VR52LQ]\r\nformato=1\r\n[Ajustes]\r\nprotocolo=VR52LQ com confirma\xC3\xA7\xC3\xA3o\r\n"
+            << "enviar_o_tempo_todo=n\xC3\xA3o\r\n[Lista]\r\nendereco=$B000\r\nregistros=1\r\n9BEA85*Port\xC3\xA3o norte\r\n";
+        ReaderProfile read;
+        ASSERT_EQ(vr52lq::ReadProfileFile(folder.path("perfil.txt"), read), "") << mark.size();
+        EXPECT_EQ(read.settings.protocol, 2);
+        EXPECT_EQ(read.settings.sendAlways, false);
+        ASSERT_TRUE(read.list.has_value());
+        EXPECT_EQ(read.list->records, std::vector{Record(0x9BEA85, "Port\xE3o norte")});
     }
 }
 
