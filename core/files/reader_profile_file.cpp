@@ -237,12 +237,6 @@ private:
 
     void Finish()
     {
-        const ProfileSettings& s = profile_.settings;
-        if (s.protocol.has_value() != s.sendAlways.has_value()) {
-            Refuse("A seção [Ajustes] deve ter protocolo e enviar_o_tempo_todo juntos (o leitor guarda os dois num "
-                   "só ajuste).");
-            return;
-        }
         if (!profile_.list)
             return;
         if (!recordsTaken_ || !keys_.count(std::string(kListSection) + "\nendereco")) {

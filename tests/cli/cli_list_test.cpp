@@ -136,7 +136,8 @@ TEST_F(CliList, UploadTakesAUtf8FileAsTheReadersText)
         const auto memory = sim().memory(0xB000, 16);
         EXPECT_EQ(std::string(memory.begin() + 3, memory.end()), "Port\xE3o n\xBA 1  ") << mark.size();
     }
-    std::ofstream(path("check.txt"), std::ios::binary) << "VR52LQ\r\n9BEA85*Port\xC3\xA3o\r\n9BEA86*Ok \xE2\x9C\x93\r\n";
+    std::ofstream(path("check.txt"), std::ios::binary)
+        << "VR52LQ\r\n9BEA85*Port\xC3\xA3o\r\n9BEA86*Ok \xE2\x9C\x93\r\n";
     sim().ClearLog();
     const CliResult refused = cli({"upload-list", path("check.txt")});
     EXPECT_EQ(refused.exitCode, 64);

@@ -103,7 +103,8 @@ TEST_F(TextFileTest, UTF8FilesAreReadAsWindows1252)
     for (const auto& c : cases) {
         put("in.txt", c.bytes);
         std::vector<std::string> lines{"left over"};
-        EXPECT_EQ(vr52lq::ReadTextLinesAsWin1252(path("in.txt"), lines), c.refusal) << ::testing::PrintToString(c.bytes);
+        EXPECT_EQ(vr52lq::ReadTextLinesAsWin1252(path("in.txt"), lines), c.refusal)
+            << ::testing::PrintToString(c.bytes);
         EXPECT_EQ(lines, c.lines) << ::testing::PrintToString(c.bytes);
     }
 }
