@@ -352,7 +352,7 @@ private:
         for (const ReaderSetting& setting : ReaderSettings()) {
             if (setting.afterList != afterList || !setting.present(profile_.settings))
                 continue;
-            const char* name = setting.shown[0].name;
+            const std::string name = SettingName(setting);
             if (StopAsked())
                 return StoppedWriting(setting, name);
             ProfileSettings values = profile_.settings;
@@ -371,7 +371,7 @@ private:
 
     // A write that did not go through. One whose reply never came whole may
     // still have reached the reader: the lines say so.
-    bool StoppedWriting(const ReaderSetting& setting, const char* name)
+    bool StoppedWriting(const ReaderSetting& setting, const std::string& name)
     {
         const bool mayHold = !result.cancelled && RequestMayHaveTakenEffect(err_);
         MarkLines(setting, mayHold ? ProfileStep::Unanswered : ProfileStep::Failed, Reason(true));
@@ -401,6 +401,12 @@ private:
             }
         }
         return true;
+    }
+
+    // The setting by its first name; given in part, by the part given.
+    std::string SettingName(const ReaderSetting& setting) const
+    {
+        return Whole(setting, profile_.settings) ? setting.shown[0].name : GivenNames(setting, true);
     }
 
     // The names of the setting's values the profile gives (or leaves out).
@@ -469,7 +475,7 @@ private:
         if (StopAsked() || !setting.read(reader, err_)) {
             // The reader took the write ("OK"); only its reading back failed.
             MarkLines(setting, ProfileStep::CheckFailed, Reason(false));
-            result.failure = StopText("conferir", setting.shown[0].name, false) + Written();
+            result.failure = StopText("conferir", SettingName(setting), false) + Written();
             return false;
         }
         Judge(setting, reader, ProfileStep::Checked);
