@@ -7,6 +7,7 @@
 #include "files/file_error.h"
 #include "list_progress_bar.h"
 #include "reader/tag_list_transfer.h"
+#include "reports/list_transfer_report.h"
 #include "text/messages.h"
 
 namespace vr52lq::cli {
@@ -83,7 +84,8 @@ int uploadList(const std::vector<std::string>& args)
         return kUsage;
     }
     if (!done) {
-        PrintError(ListTransferCancelled() ? msg::kTransferCancelled : msg::kTransferFailed);
+        for (const std::string& line : UploadFailureLines(err))
+            PrintError(line);
         return kFailed;
     }
     PrintLine(msg::kListWritten);
@@ -105,7 +107,8 @@ int downloadList(const std::vector<std::string>& args)
     if (done)
         return kOk;
     const bool cancelled = ListTransferCancelled();
-    PrintError(cancelled ? msg::kTransferCancelled : msg::kTransferFailed);
+    for (const std::string& line : DownloadFailureLines(err))
+        PrintError(line);
     if (!LastPartialListFile().empty())
         PrintError((cancelled ? msg::kPartialListKeptOnCancel : msg::kPartialListKept) + LastPartialListFile());
     return kFailed;

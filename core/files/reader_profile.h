@@ -13,7 +13,8 @@ namespace vr52lq {
 
 // The settings a profile may carry; one left out is neither written nor
 // compared. The protocol and "Enviar o tempo todo" are one reader parameter
-// (6) and come together or not at all.
+// (6): a profile may give one of them, and the other is kept as the reader
+// holds it.
 struct ProfileSettings {
     std::optional<uint8_t> headAddress;  // 0x80..0x83
     std::optional<int> protocol;         // 0 "Padrão", 1 "VR52LQ", 2 "VR52LQ com confirmação"

@@ -237,12 +237,6 @@ private:
 
     void Finish()
     {
-        const ProfileSettings& s = profile_.settings;
-        if (s.protocol.has_value() != s.sendAlways.has_value()) {
-            Refuse("A seção [Ajustes] deve ter protocolo e enviar_o_tempo_todo juntos (o leitor guarda os dois num "
-                   "só ajuste).");
-            return;
-        }
         if (!profile_.list)
             return;
         if (!recordsTaken_ || !keys_.count(std::string(kListSection) + "\nendereco")) {
@@ -336,7 +330,11 @@ std::string ReadProfileFile(const std::string& path, ReaderProfile& profile)
     const std::uintmax_t size = fs::file_size(platform::PathFromUtf8(path), error);
     if (!error && size > kMaxProfileFileBytes)
         return "O arquivo " + path + " tem " + std::to_string(size) + " bytes: grande demais para um perfil.";
-    const std::string reason = ParseProfileLines(ReadTextLines(path), profile);
+    // A profile a person edited may come back saved as UTF-8, read as a list file is.
+    std::vector<std::string> lines;
+    std::string reason = ReadTextLinesAsWin1252(path, lines);
+    if (reason.empty())
+        reason = ParseProfileLines(lines, profile);
     return reason.empty() ? reason : path + ": " + reason;
 }
 

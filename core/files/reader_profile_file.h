@@ -47,7 +47,9 @@ std::string ParseProfileLines(const std::vector<std::string>& lines, ReaderProfi
 void WriteProfileFile(const std::string& path, const ReaderProfile& profile);
 
 // Why `path` is refused as a profile (missing, not a plain file, over 1 MiB,
-// or what ParseProfileLines says), or empty with `profile` filled. Throws
+// a UTF-8 file holding a character Windows-1252 has not (it is read as
+// ReadTextLinesAsWin1252 reads it), or what ParseProfileLines says), or
+// empty with `profile` filled. Throws
 // FileError when the file cannot be read.
 std::string ReadProfileFile(const std::string& path, ReaderProfile& profile);
 

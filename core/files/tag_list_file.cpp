@@ -4,6 +4,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "files/text_file.h"
 #include "os/utf8_path.h"
 #include "text/hex_text.h"
 
@@ -37,6 +38,12 @@ std::string TagListFileRefusal(const std::string& fileName)
         return "O arquivo " + fileName + " tem " + std::to_string(size) + " bytes, mais que o limite de " +
                std::to_string(kMaxTagListFileBytes) + " bytes (1 MiB) de uma lista.";
     return {};
+}
+
+std::string ReadTagListLines(const std::string& fileName, std::vector<Win1252Text>& lines)
+{
+    const std::string reason = ReadTextLinesAsWin1252(fileName, lines);
+    return reason.empty() ? reason : fileName + ": " + reason;
 }
 
 bool IsTagListHeader(const std::string& line)

@@ -16,6 +16,12 @@ using TagRecord = std::array<uint8_t, 16>; // 3 tag bytes, 13 description bytes
 inline constexpr std::size_t kTagBytes = 3;
 inline constexpr std::size_t kDescriptionBytes = 13;
 
+// The file's lines as Windows-1252, as every reader of a list file takes
+// them (ReadTextLinesAsWin1252: a list saved as UTF-8 is converted). Returns
+// empty, or why the file cannot be taken, naming it and the line; `lines` is
+// then empty. Throws FileError when it cannot be read.
+std::string ReadTagListLines(const std::string& fileName, std::vector<Win1252Text>& lines);
+
 bool IsTagListHeader(const Win1252Text& line); // exact, case-sensitive
 
 // No list file larger than this is read into memory: the reader's whole

@@ -1,10 +1,12 @@
 #include "files/text_file.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "files/file_error.h"
 #include "os/file_platform.h"
 #include "text/messages.h"
+#include "text/win1252.h"
 
 namespace vr52lq {
 namespace {
@@ -82,6 +84,46 @@ std::vector<std::string> ReadTextLines(const std::string& path)
     if (!bytes)
         fail(msg::kFileReadFailed, path, reason);
     return splitLines(*bytes);
+}
+
+std::string ReadTextLinesAsWin1252(const std::string& path, std::vector<Win1252Text>& lines)
+{
+    constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+    lines = ReadTextLines(path);
+    const bool marked = !lines.empty() && lines[0].starts_with(kUtf8Mark);
+    if (marked)
+        lines[0].erase(0, kUtf8Mark.size());
+    // Lines end at CR or LF, bytes that never occur inside a UTF-8 sequence:
+    // the file is valid UTF-8 exactly when each of its lines is.
+    bool utf8 = marked;
+    if (!utf8) {
+        bool beyondAscii = false;
+        for (const std::string& line : lines) {
+            const bool ascii = std::all_of(line.begin(), line.end(), [](char c) { return (c & 0x80) == 0; });
+            if (!ascii && !IsUtf8BeyondAscii(line))
+                return {}; // Windows-1252, kept as it is
+            beyondAscii = beyondAscii || !ascii;
+        }
+        utf8 = beyondAscii;
+    }
+    if (!utf8)
+        return {};
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string converted;
+        if (Utf8ToWin1252(lines[i], converted)) {
+            lines[i] = std::move(converted);
+            continue;
+        }
+        const std::string character = FirstCharacterWithoutWin1252(lines[i]);
+        const bool broken = !IsUtf8BeyondAscii(lines[i]);
+        lines.clear();
+        const std::string where = "Linha " + std::to_string(i + 1) + ": ";
+        if (broken)
+            return where + "bytes que não são UTF-8 num arquivo marcado como UTF-8.";
+        return where + "o caractere \"" + character +
+               "\" não existe em Windows-1252, a codificação do leitor (o arquivo foi lido como UTF-8).";
+    }
+    return {};
 }
 
 void WriteTextLines(const std::string& path, const std::vector<std::string>& lines)

@@ -18,6 +18,15 @@ bool FileExists(const std::string& path);
 // without an ending still counts. Throws FileError when it cannot be read.
 std::vector<Win1252Text> ReadTextLines(const std::string& path);
 
+// Lines of a file a person may have saved from a modern editor (a tag list,
+// a profile), as Windows-1252: a file that begins with the UTF-8 byte-order
+// mark, or is valid UTF-8 holding a character beyond ASCII, is read as UTF-8
+// and converted; any other file is Windows-1252 and kept as it is. Returns
+// empty when every line was taken, else why not, naming the line (from 1):
+// a character Windows-1252 has no form for, or bytes that are no UTF-8 after
+// the mark; `lines` is then empty. Throws FileError when it cannot be read.
+std::string ReadTextLinesAsWin1252(const std::string& path, std::vector<Win1252Text>& lines);
+
 // Writes every line followed by CR LF, whole or not at all: a temporary file
 // beside the target, flushed to disk, then moved over it. Only a plain file
 // (or nothing) is replaced: a folder, a device, a FIFO or a link to anything

@@ -10,6 +10,7 @@
 #include "link/port_names.h"
 #include "profiles/profile_list_lines.h"
 #include "profiles/profile_settings.h"
+#include "reports/list_transfer_report.h"
 #include "reports/report_lines.h"
 #include "os/local_time.h"
 #include "reader/reader_commands.h"
@@ -22,9 +23,11 @@ namespace {
 namespace pt = profile_text;
 using profile_settings::ReaderSetting;
 using profile_settings::ReaderSettings;
+using profile_settings::Whole;
 
 constexpr const char* kNotInProfile = "não está no perfil; o leitor fica como está";
 constexpr const char* kCancelled = "cancelado pelo técnico";
+constexpr const char* kMayHoldIt = " A resposta não chegou: o leitor pode tê-lo gravado.";
 
 // The list transfer asks the run whether to stop, for as long as this lives.
 class ListStopsWhenAsked {
@@ -80,40 +83,53 @@ protected:
         return nullptr;
     }
 
-    // One line for each value the setting shows.
+    // One line for each value the setting shows. A value the profile leaves
+    // out of a setting it gives in part is told with `absentNote`, when given.
     void AddLines(const ReaderSetting& setting, const ProfileSettings& profile, ProfileStep step,
-                  const std::string& note = {})
+                  const std::string& note = {}, const char* absentNote = nullptr)
     {
         for (const auto& shown : setting.shown) {
             if (!shown.name)
                 continue;
-            const std::string value = shown.value(profile).value_or("");
-            result.lines.push_back({shown.name, value, step == ProfileStep::Read ? value : "", step, note});
+            const std::optional<std::string> value = shown.value(profile);
+            if (!value && absentNote) {
+                result.lines.push_back({shown.name, "", "", ProfileStep::Told, absentNote});
+                continue;
+            }
+            const std::string text = value.value_or("");
+            result.lines.push_back({shown.name, text, step == ProfileStep::Read ? text : "", step, note});
+        }
+    }
+
+    // The setting's lines that carry a value of the profile (a told line is
+    // a half the profile leaves out).
+    template <typename Each>
+    void ForGivenLines(const ReaderSetting& setting, Each each)
+    {
+        for (const auto& shown : setting.shown) {
+            ProfileLine* line = shown.name ? Line(shown.name) : nullptr;
+            if (line && line->step != ProfileStep::Told)
+                each(*line, shown);
         }
     }
 
     void MarkLines(const ReaderSetting& setting, ProfileStep step, const std::string& note = {})
     {
-        for (const auto& shown : setting.shown) {
-            if (ProfileLine* line = shown.name ? Line(shown.name) : nullptr) {
-                line->step = step;
-                line->note = note;
-            }
-        }
+        ForGivenLines(setting, [&](ProfileLine& line, const auto&) {
+            line.step = step;
+            line.note = note;
+        });
     }
 
     // Reader values beside the profile's: Same (or `alike`) or Different.
     void Judge(const ReaderSetting& setting, const ProfileSettings& reader, ProfileStep alike)
     {
-        for (const auto& shown : setting.shown) {
-            ProfileLine* line = shown.name ? Line(shown.name) : nullptr;
-            if (!line)
-                continue;
-            line->reader = shown.value(reader).value_or("");
-            const bool same = line->reader == line->profile;
-            line->step = same ? alike : ProfileStep::Different;
+        ForGivenLines(setting, [&](ProfileLine& line, const auto& shown) {
+            line.reader = shown.value(reader).value_or("");
+            const bool same = line.reader == line.profile;
+            line.step = same ? alike : ProfileStep::Different;
             result.differs = result.differs || !same;
-        }
+        });
     }
 
     // The reader's own serial number, said beside the profile's; false when it
@@ -144,8 +160,10 @@ protected:
         }
     }
 
-    // Reads the reader's list (`verb`: "ler", "conferir"); false with the failure said.
-    bool DownloadList(const char* verb, int32_t& address, std::vector<TagRecord>& records)
+    // Reads the reader's list (`verb`: "ler", "conferir"); false with the
+    // failure said and the list's line set to `failed`.
+    bool DownloadList(const char* verb, int32_t& address, std::vector<TagRecord>& records,
+                      ProfileStep failed = ProfileStep::Failed)
     {
         if (StopAsked()) {
             result.failure = StopText(verb, "a lista", false);
@@ -156,7 +174,7 @@ protected:
             return true;
         result.cancelled = result.cancelled || ListTransferCancelled();
         if (ProfileLine* line = Line(pt::kList)) {
-            line->step = ProfileStep::Failed;
+            line->step = failed;
             line->note = Reason(false);
         }
         result.failure = StopText(verb, ListStopPlace(address), false);
@@ -307,7 +325,7 @@ private:
         for (const ReaderSetting& setting : ReaderSettings())
             AddLines(setting, profile_.settings,
                      setting.present(profile_.settings) ? ProfileStep::NotWritten : ProfileStep::Told,
-                     setting.present(profile_.settings) ? "" : kNotInProfile);
+                     setting.present(profile_.settings) ? "" : kNotInProfile, kNotInProfile);
         if (!profile_.list)
             result.lines.push_back({pt::kList, "", "", ProfileStep::Told, kNotInProfile});
         else
@@ -334,12 +352,14 @@ private:
         for (const ReaderSetting& setting : ReaderSettings()) {
             if (setting.afterList != afterList || !setting.present(profile_.settings))
                 continue;
-            const char* name = setting.shown[0].name;
-            if (StopAsked() || !setting.write(profile_.settings, err_)) {
-                MarkLines(setting, ProfileStep::Failed, Reason(true));
-                result.failure = StopText("gravar", name, true) + Written();
+            const std::string name = SettingName(setting);
+            if (StopAsked())
+                return StoppedWriting(setting, name);
+            ProfileSettings values = profile_.settings;
+            if (!Whole(setting, values) && !KeepWhatIsLeftOut(setting, values))
                 return false;
-            }
+            if (!setting.write(values, err_))
+                return StoppedWriting(setting, name);
             written_.push_back(name);
             const bool uncheckable = run_.verify && !setting.read;
             MarkLines(setting, uncheckable ? ProfileStep::WrittenUncheckable : ProfileStep::Written);
@@ -347,6 +367,57 @@ private:
                 return false;
         }
         return true;
+    }
+
+    // A write that did not go through. One whose reply never came whole may
+    // still have reached the reader: the lines say so.
+    bool StoppedWriting(const ReaderSetting& setting, const std::string& name)
+    {
+        const bool mayHold = !result.cancelled && RequestMayHaveTakenEffect(err_);
+        MarkLines(setting, mayHold ? ProfileStep::Unanswered : ProfileStep::Failed, Reason(true));
+        result.failure = StopText("gravar", name, true) + (mayHold ? kMayHoldIt : "") + Written();
+        return false;
+    }
+
+    // Fills in, from the reader, the values a setting given in part leaves
+    // out (the reader keeps the protocol and "Enviar o tempo todo" as one):
+    // they are kept as the reader holds them, and their lines say which.
+    bool KeepWhatIsLeftOut(const ReaderSetting& setting, ProfileSettings& values)
+    {
+        ProfileSettings reader;
+        if (!setting.read(reader, err_)) {
+            MarkLines(setting, ProfileStep::Failed, Reason(false));
+            const std::string given = GivenNames(setting, true);
+            result.failure = StopText("ler", GivenNames(setting, false) + ", que o perfil não traz e o leitor guarda "
+                                      "junto com " + given, false) + " " + given + ": não gravado." + Written();
+            return false;
+        }
+        setting.keep(values, reader);
+        for (const auto& shown : setting.shown) {
+            ProfileLine* line = shown.name ? Line(shown.name) : nullptr;
+            if (line && line->step == ProfileStep::Told) {
+                line->reader = shown.value(reader).value_or("");
+                line->note = std::string(kNotInProfile) + " (" + line->reader + ")";
+            }
+        }
+        return true;
+    }
+
+    // The setting by its first name; given in part, by the part given.
+    std::string SettingName(const ReaderSetting& setting) const
+    {
+        return Whole(setting, profile_.settings) ? setting.shown[0].name : GivenNames(setting, true);
+    }
+
+    // The names of the setting's values the profile gives (or leaves out).
+    std::string GivenNames(const ReaderSetting& setting, bool given) const
+    {
+        std::string names;
+        for (const auto& shown : setting.shown) {
+            if (shown.name && shown.value(profile_.settings).has_value() == given)
+                names += (names.empty() ? "" : ", ") + std::string(shown.name);
+        }
+        return names;
     }
 
     bool WriteList()
@@ -377,7 +448,9 @@ private:
         if (!LastListRefusal().empty())
             result.failure = LastListRefusal() + Written();
         else
-            result.failure = StopText("gravar", ListStopPlace(list.address), true) + Written() + LeftIncomplete(list);
+            result.failure = StopText("gravar", ListStopPlace(list.address), true) +
+                             (!result.cancelled && RequestMayHaveTakenEffect(err_) ? kMayHoldIt : "") + Written() +
+                             LeftIncomplete(list);
         return false;
     }
 
@@ -400,8 +473,9 @@ private:
             return true;
         ProfileSettings reader;
         if (StopAsked() || !setting.read(reader, err_)) {
-            MarkLines(setting, ProfileStep::Failed, Reason(false));
-            result.failure = StopText("conferir", setting.shown[0].name, false) + Written();
+            // The reader took the write ("OK"); only its reading back failed.
+            MarkLines(setting, ProfileStep::CheckFailed, Reason(false));
+            result.failure = StopText("conferir", SettingName(setting), false) + Written();
             return false;
         }
         Judge(setting, reader, ProfileStep::Checked);
@@ -429,7 +503,7 @@ private:
     {
         int32_t address = 0;
         std::vector<TagRecord> records;
-        if (!DownloadList("conferir", address, records)) {
+        if (!DownloadList("conferir", address, records, ProfileStep::CheckFailed)) {
             result.failure += Written();
             return false;
         }
@@ -469,7 +543,8 @@ private:
             AddLines(setting, profile_.settings, ProfileStep::Told, "não está no perfil");
             return true;
         }
-        AddLines(setting, profile_.settings, setting.read ? ProfileStep::Same : ProfileStep::Uncheckable);
+        AddLines(setting, profile_.settings, setting.read ? ProfileStep::Same : ProfileStep::Uncheckable, {},
+                 "não está no perfil");
         if (!setting.read)
             return true;
         ProfileSettings reader;

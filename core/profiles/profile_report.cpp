@@ -26,6 +26,9 @@ std::string ProfileLineText(const ProfileLine& line)
     case ProfileStep::Uncheckable:
         return head + "perfil " + line.profile + " (não pode ser conferido no leitor: " + kNoReadCommand + ")";
     case ProfileStep::NotWritten: return head + line.profile + " (não gravado)";
+    case ProfileStep::CheckFailed: return head + line.profile + " (gravado; a conferência falhou: " + line.note + ")";
+    case ProfileStep::Unanswered:
+        return head + line.profile + " (sem resposta: o leitor pode tê-lo gravado; " + line.note + ")";
     case ProfileStep::Failed:
         return head + line.profile + (line.profile.empty() ? "(falhou: " : " (falhou: ") + line.note + ")";
     case ProfileStep::Told: break;
@@ -45,6 +48,8 @@ const char* ProfileStepText(ProfileStep step)
     case ProfileStep::WrittenUncheckable: return "gravado, não conferível";
     case ProfileStep::Uncheckable: return "não conferível";
     case ProfileStep::NotWritten: return "não gravado";
+    case ProfileStep::CheckFailed: return "gravado, conferência falhou";
+    case ProfileStep::Unanswered: return "sem resposta, talvez gravado";
     case ProfileStep::Failed: return "falhou";
     case ProfileStep::Told: break;
     }

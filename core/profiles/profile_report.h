@@ -20,6 +20,8 @@ enum class ProfileStep {
     WrittenUncheckable,  // apply: written; the reader has no command that reads it
     Uncheckable,         // compare: the reader has no command that reads it
     NotWritten,          // apply: stopped before it
+    CheckFailed,         // apply: written and acknowledged, but reading it back failed
+    Unanswered,          // apply: sent, its reply never came whole: the reader may hold it
     Failed,              // where the operation stopped
     Told,                // said, never applied: the reader's serial number, unknown keys
 };

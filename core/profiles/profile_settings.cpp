@@ -47,7 +47,15 @@ bool WriteByte(const ProfileSettings& s, uint8_t& err)
 
 bool ProtocolPresent(const ProfileSettings& s)
 {
-    return s.protocol && s.sendAlways;
+    return s.protocol || s.sendAlways;
+}
+
+void KeepProtocolHalf(ProfileSettings& into, const ProfileSettings& reader)
+{
+    if (!into.protocol)
+        into.protocol = reader.protocol;
+    if (!into.sendAlways)
+        into.sendAlways = reader.sendAlways;
 }
 
 bool ReadProtocol(ProfileSettings& s, uint8_t& err)
@@ -91,20 +99,30 @@ constexpr Shown kNone{nullptr, nullptr};
 
 constexpr std::array<ReaderSetting, 6> kSettings{{
     {{{pt::kProtocol, ShownAs<&S::protocol, pt::Protocol>}, {pt::kSendAlways, ShownAs<&S::sendAlways, pt::YesNo>}},
-     ProtocolPresent, ReadProtocol, WriteProtocol, false},
+     ProtocolPresent, ReadProtocol, WriteProtocol, false, KeepProtocolHalf},
     {{{pt::kFacility, ShownAs<&S::facilityCode, pt::Byte>}, kNone}, Present<&S::facilityCode>,
-     ReadByte<CmdReadFacilityCode, &S::facilityCode>, WriteByte<CmdWriteFacilityCode, &S::facilityCode>, false},
+     ReadByte<CmdReadFacilityCode, &S::facilityCode>, WriteByte<CmdWriteFacilityCode, &S::facilityCode>, false,
+     nullptr},
     {{{pt::kReadTimeout, ShownAs<&S::readTimeoutS, pt::Seconds>}, kNone}, Present<&S::readTimeoutS>,
-     ReadByte<CmdReadReadTimeout, &S::readTimeoutS>, WriteByte<CmdWriteReadTimeout, &S::readTimeoutS>, false},
+     ReadByte<CmdReadReadTimeout, &S::readTimeoutS>, WriteByte<CmdWriteReadTimeout, &S::readTimeoutS>, false, nullptr},
     {{{pt::kSupplyDelay, ShownAs<&S::supplyDelayMs, pt::Milliseconds>}, kNone}, Present<&S::supplyDelayMs>, ReadDelay,
-     WriteDelay, false},
+     WriteDelay, false, nullptr},
     {{{pt::kRelayTime, ShownAs<&S::relayTimeMs, pt::Milliseconds>}, kNone}, Present<&S::relayTimeMs>, nullptr,
-     WriteRelay, false},
+     WriteRelay, false, nullptr},
     {{{pt::kHead, ShownAs<&S::headAddress, pt::Byte>}, kNone}, Present<&S::headAddress>,
-     ReadByte<CmdReadHeadAddress, &S::headAddress>, WriteByte<CmdWriteHeadAddress, &S::headAddress>, true},
+     ReadByte<CmdReadHeadAddress, &S::headAddress>, WriteByte<CmdWriteHeadAddress, &S::headAddress>, true, nullptr},
 }};
 
 } // namespace
+
+bool Whole(const ReaderSetting& setting, const ProfileSettings& settings)
+{
+    for (const Shown& shown : setting.shown) {
+        if (shown.name && !shown.value(settings))
+            return false;
+    }
+    return true;
+}
 
 std::span<const ReaderSetting> ReaderSettings()
 {

@@ -196,8 +196,13 @@ bool UploadTagRecords(int32_t listAddress, std::span<const TagRecord> records, u
         return false;
     }
     const auto address = static_cast<uint16_t>(listAddress);
-    if (!CmdWriteListAddress(address, err) || !CmdWriteListCount(static_cast<uint16_t>(records.size()), err))
+    transferProgress.address = listAddress;
+    if (!CmdWriteListAddress(address, err))
         return false;
+    transferProgress.addressOnly = true;
+    if (!CmdWriteListCount(static_cast<uint16_t>(records.size()), err))
+        return false;
+    transferProgress.addressOnly = false;
     transferProgress.addressAndCount = true;
     transferProgress.records = records.size();
     report(0, records.size());
@@ -210,8 +215,13 @@ bool DownloadTagRecords(int32_t& listAddress, std::vector<TagRecord>& records, u
     transferProgress = {};
     records.clear();
     int32_t count = 0;
-    if (!CmdReadListAddress(listAddress, err) || !CmdReadListCount(count, err))
+    if (!CmdReadListAddress(listAddress, err))
         return false;
+    transferProgress.address = listAddress;
+    transferProgress.addressOnly = true;
+    if (!CmdReadListCount(count, err))
+        return false;
+    transferProgress.addressOnly = false;
     transferProgress.addressAndCount = true;
     const auto total = static_cast<std::size_t>(std::max(count, 0));
     transferProgress.records = total;
@@ -225,7 +235,10 @@ bool UploadTagList(int32_t listAddress, const std::string& fileName, uint8_t& er
     listRefusal = TagListFileRefusal(fileName);
     if (!listRefusal.empty())
         return false;
-    const std::vector<std::string> lines = ReadTextLines(fileName);
+    std::vector<Win1252Text> lines;
+    listRefusal = ReadTagListLines(fileName, lines);
+    if (!listRefusal.empty())
+        return false;
     if (lines.empty() || !IsTagListHeader(lines[0])) {
         listRefusal = "O arquivo " + fileName + " não começa com a linha de cabeçalho " + kTagListHeader + ".";
         return false;

@@ -35,7 +35,8 @@ bool ListTransferCancelled();
 
 // File to reader. Every line after the header is one record and counts in
 // the list count. A file refused by TagListFileRefusal (missing, not a
-// regular file, over 1 MiB), a wrong header, or a list that would run past
+// regular file, over 1 MiB), a UTF-8 file holding a character Windows-1252
+// has not (ReadTagListLines), a wrong header, or a list that would run past
 // the end of the reader's 16-bit memory from `listAddress` returns false with
 // err untouched, nothing sent and the reason in LastListRefusal(). A header alone writes the address and a count
 // of 0 and succeeds. Progress runs from 0 to the number of records, moving as
@@ -62,10 +63,13 @@ bool UploadTagRecords(int32_t listAddress, std::span<const TagRecord> records, u
 // `records` holds those of the whole blocks read before it.
 bool DownloadTagRecords(int32_t& listAddress, std::vector<TagRecord>& records, uint8_t& err);
 
-// How far the last transfer got, to say where it stopped: whether the list
-// address and count were written (or read), the records it was to move,
-// and how many blocks moved whole.
+// How far the last transfer got, to say where it stopped: the list address
+// it wrote or read, whether that address alone and then the address and the
+// count were written (or read), the records it was to move, and how many
+// blocks moved whole.
 struct ListTransferProgress {
+    int32_t address = 0;
+    bool addressOnly = false;
     bool addressAndCount = false;
     std::size_t records = 0;
     std::size_t blocks = 0;

@@ -123,4 +123,30 @@ std::string Utf8ToWin1252OrQuestionMarks(std::string_view utf8)
     return result;
 }
 
+bool IsUtf8BeyondAscii(std::string_view bytes)
+{
+    bool beyondAscii = false;
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const std::size_t start = pos;
+        char32_t cp = 0;
+        if (!decodeUtf8(bytes, pos, cp))
+            return false;
+        beyondAscii = beyondAscii || pos - start > 1;
+    }
+    return beyondAscii;
+}
+
+std::string FirstCharacterWithoutWin1252(std::string_view utf8)
+{
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const std::size_t start = pos;
+        char32_t cp = 0;
+        if (!decodeUtf8(utf8, pos, cp))
+            return std::string(utf8.substr(start, 1));
+        if (byteOf(cp) < 0)
+            return std::string(utf8.substr(start, pos - start));
+    }
+    return {};
+}
+
 } // namespace vr52lq

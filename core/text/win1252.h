@@ -23,6 +23,16 @@ bool Utf8ToWin1252(std::string_view utf8, Win1252Text& out);
 // Windows-1252 form, or a byte that is not valid UTF-8, becomes "?".
 std::string Utf8ToWin1252OrQuestionMarks(std::string_view utf8);
 
+// True when `bytes` is valid UTF-8 holding at least one character beyond
+// ASCII: text a modern editor saved. Windows-1252 text with accents is
+// almost never valid UTF-8, and plain ASCII reads the same either way.
+bool IsUtf8BeyondAscii(std::string_view bytes);
+
+// The first character of valid UTF-8 `utf8` that has no Windows-1252 form,
+// as its UTF-8 bytes; empty when every character has one. A byte that is not
+// valid UTF-8 is given as it is.
+std::string FirstCharacterWithoutWin1252(std::string_view utf8);
+
 // Appends code point `cp` (below U+10000) as UTF-8.
 void AppendUtf8(std::string& out, char32_t cp);
 

@@ -97,7 +97,54 @@ TEST_F(CliList, UploadRefusals)
     sim().InjectNext(Fault::BlockNotAcknowledged);
     const CliResult refused = cli({"upload-list", path("list.txt")});
     EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_EQ(refused.err, "ERRO!!\n");
+    EXPECT_EQ(refused.err, "ERRO!!\nFalha ao gravar o bloco 1 de 1 ($B000): o leitor recusou o valor, byERR = 00.\n"
+                           "A lista do leitor ficou incompleta: endereço $B000, contagem de 1 registros e 0 dos 1 "
+                           "blocos gravados.\n");
+}
+
+TEST_F(CliList, AFailedAddressOrCountIsNamedWithItsByERR)
+{
+    vr52lq::WriteTextLines(path("list.txt"), {"VR52LQ", "9BEA85*AAA"});
+    sim().InjectNext(Fault::BadChecksum); // the address's reply
+    CliResult run = cli({"upload-list", path("list.txt")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "ERRO!!\nFalha ao gravar o endereço da lista ($B000): Erro de comunicação!! byERR = 08. A "
+                       "resposta não chegou: o leitor pode tê-lo gravado.\n");
+
+    sim().RefuseSettingWrite(11); // the count
+    run = cli({"upload-list", path("list.txt")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "ERRO!!\nFalha ao gravar a contagem da lista: o leitor recusou o valor, byERR = 00.\nO "
+                       "endereço da lista já foi gravado ($B000); a contagem e os blocos não.\n");
+
+    sim().RefuseSettingWrite(std::nullopt);
+    sim().InjectNext(Fault::WrongStx); // the address's reply, read back
+    run = cli({"download-list", path("down.txt")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "ERRO!!\nFalha ao ler o endereço da lista: Erro de comunicação!! byERR = 06.\n");
+}
+
+// A list saved as UTF-8 by a modern editor reaches the reader in its own
+// Windows-1252; a character the reader has not refuses the file by its line.
+TEST_F(CliList, UploadTakesAUtf8FileAsTheReadersText)
+{
+    const std::string bom = "\xEF\xBB\xBF";
+    for (const std::string& mark : {std::string(), bom}) {
+        std::ofstream(path("utf8.txt"), std::ios::binary) << mark << "VR52LQ\r\n9BEA85*Port\xC3\xA3o n\xC2\xBA 1\r\n";
+        const CliResult run = cli({"upload-list", path("utf8.txt")});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        const auto memory = sim().memory(0xB000, 16);
+        EXPECT_EQ(std::string(memory.begin() + 3, memory.end()), "Port\xE3o n\xBA 1  ") << mark.size();
+    }
+    std::ofstream(path("check.txt"), std::ios::binary)
+        << "VR52LQ\r\n9BEA85*Port\xC3\xA3o\r\n9BEA86*Ok \xE2\x9C\x93\r\n";
+    sim().ClearLog();
+    const CliResult refused = cli({"upload-list", path("check.txt")});
+    EXPECT_EQ(refused.exitCode, 64);
+    EXPECT_EQ(refused.err, "Arquivo inválido!!\n" + path("check.txt") +
+                               ": Linha 3: o caractere \"\xE2\x9C\x93\" não existe em Windows-1252, a codificação do "
+                               "leitor (o arquivo foi lido como UTF-8).\n");
+    EXPECT_TRUE(sim().Requests().empty());
 }
 
 TEST_F(CliList, DownloadWritesTheNamedFile)
@@ -149,7 +196,8 @@ TEST_F(CliList, FailedDownloadNamesThePartialFile)
     ASSERT_TRUE(firstBlockAsked);
     EXPECT_EQ(run.exitCode, 1);
     const std::string partial = path("down-parcial.txt");
-    EXPECT_EQ(run.err, "ERRO!!\nRegistros lidos antes da falha gravados em: " + partial + "\n");
+    EXPECT_EQ(run.err, "ERRO!!\nFalha ao ler o bloco 2 de 2 ($B080): Erro de comunicação!! byERR = 07.\nRegistros "
+                       "lidos antes da falha gravados em: " + partial + "\n");
     EXPECT_EQ(FileContents(path("down.txt")), "old\r\n");
     EXPECT_EQ(vr52lq::ReadTextLines(partial), std::vector<std::string>(lines.begin(), lines.begin() + 9));
 }

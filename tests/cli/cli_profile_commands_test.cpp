@@ -142,6 +142,23 @@ TEST_F(CliProfile, ExitCodesSayWhatWentWrong)
     EXPECT_TRUE(Holds(failed.err, "Erro de comunicação!! byERR = 08")) << failed.err;
 }
 
+// "protocolo" alone: "Enviar o tempo todo" stays as the reader holds it, as
+// any setting the profile leaves out.
+TEST_F(CliProfile, AProfileGivingTheProtocolAloneKeepsEnviarOTempoTodo)
+{
+    vr52lq::WriteTextLines(path("perfil.txt"), {"[Perfil VR52LQ]", "[Ajustes]", "protocolo=VR52LQ"});
+    sim().setParameter(6, {0x10}); // "Padrão", sending all the time
+    const CliResult applied = cli({"profile-apply", path("perfil.txt")});
+    EXPECT_EQ(applied.exitCode, 0) << applied.err;
+    EXPECT_EQ(sim().parameter(6), Bytes{0x11});
+    EXPECT_TRUE(Holds(applied.out, "Protocolo do modo master: VR52LQ (gravado e conferido)\n")) << applied.out;
+    EXPECT_TRUE(Holds(applied.out, "Enviar o tempo todo: não está no perfil; o leitor fica como está (sim)\n"))
+        << applied.out;
+    const CliResult compared = cli({"profile-compare", path("perfil.txt")});
+    EXPECT_EQ(compared.exitCode, 0) << compared.out << compared.err;
+    EXPECT_TRUE(Holds(compared.out, "Enviar o tempo todo: não está no perfil\n")) << compared.out;
+}
+
 TEST_F(CliProfile, AWriteRefusedHalfWayIsToldLineByLine)
 {
     vr52lq::WriteTextLines(path("perfil.txt"), {"[Perfil VR52LQ]", "[Ajustes]", "protocolo=VR52LQ",

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,28 @@ TEST_F(CliReliability, ADownloadEndsWhenTheReaderGoesAwayAndKeepsWhatCame)
     EXPECT_LT(killer.MsSinceKill(), 500);
     EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_TRUE(std::filesystem::exists(folder_.path("down-parcial.txt")));
+    EXPECT_TRUE(process.err.ends_with(goneLine())) << process.err;
+}
+
+// The reader goes after the address, the count and some blocks: the lines
+// name the block reached and say the reader's list is now incomplete.
+TEST_F(CliReliability, AnUploadCutOffSaysTheReadersListIsIncomplete)
+{
+    sim().SetPaced(true);
+    std::vector<std::string> lines{"VR52LQ"};
+    for (int k = 0; k < 600; ++k)
+        lines.push_back("9BEA00*TAG");
+    const std::string file = folder_.path("list.txt");
+    vr52lq::WriteTextLines(file, lines);
+    CliProcess process(command({"upload-list", file}));
+    ReaderKiller killer(sim_, ReaderKiller::AfterRequests(27)); // address, count, 25 blocks
+    EXPECT_EQ(process.Finish(std::chrono::seconds(60)), 1);
+    // The 25th block's reply may or may not have left before the reader went.
+    const std::regex expected("ERRO!!\nFalha ao gravar o bloco (25|26) de 75 \\(\\$B[0-9A-F]{3}\\): Erro de "
+                              "comunicação!! byERR = 0[2-8]\\.( A resposta não chegou: o leitor pode tê-lo "
+                              "gravado\\.)?\nA lista do leitor ficou incompleta: endereço \\$B000, contagem de 600 "
+                              "registros e (24|25) dos 75 blocos gravados\\.\n");
+    EXPECT_TRUE(std::regex_search(process.err, expected)) << process.err;
     EXPECT_TRUE(process.err.ends_with(goneLine())) << process.err;
 }
 

@@ -24,7 +24,15 @@ constexpr int kColumns = 4;
 
 bool Marked(vr52lq::ProfileStep step)
 {
-    return step == vr52lq::ProfileStep::Different || step == vr52lq::ProfileStep::Failed;
+    using vr52lq::ProfileStep;
+    return step == ProfileStep::Different || step == ProfileStep::Failed || step == ProfileStep::CheckFailed ||
+           step == ProfileStep::Unanswered;
+}
+
+// Lines whose state is not said whole by the step's word: their note follows it.
+bool SaysItsNote(vr52lq::ProfileStep step)
+{
+    return step == vr52lq::ProfileStep::Told || (Marked(step) && step != vr52lq::ProfileStep::Different);
 }
 
 } // namespace
@@ -68,7 +76,7 @@ void ProfileResultDialog::Fill()
     for (int row = 0; row < sgPERF->rowCount(); ++row) {
         const vr52lq::ProfileLine& line = result_.lines[static_cast<std::size_t>(row)];
         // A told line (a serial number, a key not known) says its words whole.
-        const QString state = line.step == vr52lq::ProfileStep::Told || line.step == vr52lq::ProfileStep::Failed
+        const QString state = SaysItsNote(line.step)
                                   ? QString::fromUtf8(vr52lq::ProfileStepText(line.step)) + QStringLiteral(": ") +
                                         QString::fromUtf8(line.note)
                                   : QString::fromUtf8(vr52lq::ProfileStepText(line.step));

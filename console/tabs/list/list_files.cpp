@@ -38,7 +38,12 @@ void ReportUnsavable(const console::WindowServices& window, int row, const QStri
 void LoadListIntoGrid(const console::WindowServices& window, QTableWidget* grid,
                       const std::string& path)
 {
-    const std::vector<std::string> lines = vr52lq::ReadTextLines(path);
+    std::vector<std::string> lines;
+    if (const std::string refusal = vr52lq::ReadTagListLines(path, lines); !refusal.empty()) {
+        window.ShowMessage(QString::fromUtf8(vr52lq::msg::kFileIncompatible) + QLatin1Char('\n') +
+                           QString::fromUtf8(refusal));
+        return;
+    }
     if (lines.empty()) {
         window.ShowMessage(vr52lq::msg::kFileEmpty);
         return;

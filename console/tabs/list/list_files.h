@@ -11,9 +11,10 @@ class WindowServices;
 // Tag list files and the grid: Windows-1252 on disk, Unicode on the screen.
 namespace list_tab {
 
-// Takes a tag list file into the grid (the grid is expected empty): a file
-// without any line or with a wrong header is reported in a message box and
-// leaves the grid as it is; records after the grid's last row are left out.
+// Takes a tag list file into the grid (the grid is expected empty), a UTF-8
+// file converted as the upload converts it: a file without any line, with a
+// wrong header or with a character the list cannot carry is reported in a
+// message box and leaves the grid as it is; records after the grid's last row are left out.
 void LoadListIntoGrid(const console::WindowServices& window, QTableWidget* grid,
                       const std::string& path);
 

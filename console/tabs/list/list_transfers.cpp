@@ -2,6 +2,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -13,6 +14,7 @@
 #include "list_tab.h"
 #include "reader/reader_commands.h"
 #include "reader/tag_list_transfer.h"
+#include "reports/list_transfer_report.h"
 #include "text/messages.h"
 #include "text_edge.h"
 #include "window_services.h"
@@ -32,6 +34,15 @@ console::Action ListAction(std::function<console::Outcome(uint8_t& err)> operati
             .busy = true,
             .operation = std::move(operation),
             .onDone = std::move(onDone)};
+}
+
+// The report's lines in one message box.
+QString Joined(const std::vector<std::string>& lines)
+{
+    QStringList texts;
+    for (const std::string& line : lines)
+        texts << QString::fromUtf8(line);
+    return texts.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -88,10 +99,10 @@ void ListTab::Button21Click()
         return;
     const std::string path = console::LocalPath(*chosen);
     const TransferUnderWay transfer(*this);
-    const auto failed = [&] {
+    const auto failed = [&](uint8_t err) {
         const bool cancelled = vr52lq::ListTransferCancelled();
         namespace msg = vr52lq::msg;
-        QString text = QString::fromUtf8(cancelled ? msg::kTransferCancelled : msg::kTransferFailed);
+        QString text = Joined(vr52lq::DownloadFailureLines(err));
         const std::string& partial = vr52lq::LastPartialListFile();
         if (!partial.empty())
             text += QLatin1Char('\n') +
@@ -103,7 +114,7 @@ void ListTab::Button21Click()
                            [&](uint8_t& err) {
                                if (vr52lq::DownloadTagList(path, err))
                                    return console::Outcome::Done;
-                               failed();
+                               failed(err);
                                return console::Outcome::ReportedItself;
                            },
                            [&] {
@@ -119,10 +130,14 @@ void ListTab::Button22Click()
         return;
     const TransferUnderWay transfer(*this);
     RunAction(window_, ListAction([&](uint8_t& err) {
-                  const bool written = vr52lq::UploadTagList(vr52lq::kDefaultListAddress, *path, err);
-                  window_.ShowMessage(written                             ? vr52lq::msg::kListWritten
-                                      : vr52lq::ListTransferCancelled() ? vr52lq::msg::kTransferCancelled
-                                                                        : vr52lq::msg::kTransferFailed);
+                  namespace msg = vr52lq::msg;
+                  if (vr52lq::UploadTagList(vr52lq::kDefaultListAddress, *path, err))
+                      window_.ShowMessage(msg::kListWritten);
+                  else if (const std::string& refusal = vr52lq::LastListRefusal(); !refusal.empty())
+                      window_.ShowMessage(QString::fromUtf8(msg::kTransferFailed) + QLatin1Char('\n') +
+                                          QString::fromUtf8(refusal));
+                  else
+                      window_.ShowMessage(Joined(vr52lq::UploadFailureLines(err)));
                   return console::Outcome::ReportedItself;
               }));
 }

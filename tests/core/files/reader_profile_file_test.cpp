@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,10 @@ TEST(ReaderProfileFile, TakesWhatAPersonMayWrite)
     EXPECT_EQ(read.settings.sendAlways, false);
     EXPECT_EQ(read.settings.facilityCode, 0xFF);
     EXPECT_FALSE(read.settings.readTimeoutS.has_value()) << "a setting left out stays out";
+    ReaderProfile half;
+    ASSERT_EQ(vr52lq::ParseProfileLines(Profile({"protocolo=VR52LQ"}), half), "");
+    EXPECT_EQ(half.settings.protocol, 1);
+    EXPECT_FALSE(half.settings.sendAlways.has_value()) << "kept as the reader holds it";
     ASSERT_TRUE(read.list.has_value());
     EXPECT_EQ(read.list->address, 0xB000);
     EXPECT_EQ(read.list->records, (std::vector{Record(0x9BEA85, "Curta"), Record(0x000001, "Treze letras!")}));
@@ -146,7 +151,6 @@ TEST(ReaderProfileFile, RefusesWhatTheReaderCannotTakeNamingTheLine)
          "Linha 4: cabeca=$85: a cabeça deve ser $80, $81, $82 ou $83."},
         {"facility not a byte", Profile({"facility_code=$3G"}), "Linha 4: facility_code=$3G: o facility code"},
         {"protocol unknown", Profile({"protocolo=3", "enviar_o_tempo_todo=sim"}), "Linha 4: protocolo=3:"},
-        {"protocol without its flag", Profile({"protocolo=VR52LQ"}), "protocolo e enviar_o_tempo_todo juntos"},
         {"flag neither yes nor no", Profile({"protocolo=1", "enviar_o_tempo_todo=talvez"}), "deve ser sim ou não"},
         {"timeout over a byte", Profile({"timeout_de_leitura_s=256"}), "Valor deve estar entre 0 e 255!!"},
         {"delay not a multiple", Profile({"delay_fonte_24v_ms=150"}), kDelayNotMultiple},
@@ -173,6 +177,25 @@ TEST(ReaderProfileFile, RefusesWhatTheReaderCannotTakeNamingTheLine)
         ReaderProfile read;
         const std::string reason = vr52lq::ParseProfileLines(c.lines, read);
         EXPECT_NE(reason.find(c.reason), std::string::npos) << c.what << ": " << reason;
+    }
+}
+
+// A profile a person saved again from a modern editor is read as the list
+// files are: its UTF-8 comes in as Windows-1252, with or without the mark.
+TEST(ReaderProfileFile, AFileSavedAsUtf8IsReadAsItsWindows1252)
+{
+    TempFolder folder;
+    for (const std::string mark : {"", "\xEF\xBB\xBF"}) {
+        std::ofstream(folder.path("perfil.txt"), std::ios::binary)
+            << mark << "[Perfil VR52LQ]\r\nformato=1\r\n[Ajustes]\r\nprotocolo=VR52LQ com confirma\xC3\xA7\xC3\xA3o\r\n"
+            << "enviar_o_tempo_todo=n\xC3\xA3o\r\n[Lista]\r\nendereco=$B000\r\nregistros=1\r\n"
+            << "9BEA85*Port\xC3\xA3o norte\r\n";
+        ReaderProfile read;
+        ASSERT_EQ(vr52lq::ReadProfileFile(folder.path("perfil.txt"), read), "") << mark.size();
+        EXPECT_EQ(read.settings.protocol, 2);
+        EXPECT_EQ(read.settings.sendAlways, false);
+        ASSERT_TRUE(read.list.has_value());
+        EXPECT_EQ(read.list->records, std::vector{Record(0x9BEA85, "Port\xE3o norte")});
     }
 }
 

@@ -74,6 +74,41 @@ TEST_F(TextFileTest, EveryLineEndingEndsALine)
     }
 }
 
+// A file saved by a modern editor is UTF-8 and comes in as Windows-1252; one
+// that is not valid UTF-8, or holds no character beyond ASCII, is taken as
+// it is. A character Windows-1252 has no form for refuses the file by line.
+TEST_F(TextFileTest, UTF8FilesAreReadAsWindows1252)
+{
+    struct Case {
+        std::string bytes;
+        std::vector<std::string> lines;
+        std::string refusal;
+    };
+    const std::vector<Case> cases = {
+        {"VR52LQ\r\n9BEA85*Port\xC3\xA3o\r\n", {"VR52LQ", "9BEA85*Port\xE3o"}, ""},
+        {"\xEF\xBB\xBFVR52LQ\r\n000001*Garagem\r\n", {"VR52LQ", "000001*Garagem"}, ""},
+        {"\xEF\xBB\xBFVR52LQ\n000001*\xE2\x82\xAC 5\xC2\xBA\n", {"VR52LQ", "000001*\x80 5\xBA"}, ""},
+        // Windows-1252 with accents is no valid UTF-8: kept byte for byte.
+        {"VR52LQ\r\n9BEA85*Port\xE3o\r\n000001*A\xC3\r\n", {"VR52LQ", "9BEA85*Port\xE3o", "000001*A\xC3"}, ""},
+        {"VR52LQ\r\n000001*Garagem\r\n", {"VR52LQ", "000001*Garagem"}, ""},
+        {"VR52LQ\r\n000001*Porta\r\n000002*Sa\xC3\xAD" "da \xE2\x9C\x93\r\n", {},
+         "Linha 3: o caractere \"\xE2\x9C\x93\" não existe em Windows-1252, a codificação do leitor (o arquivo foi "
+         "lido como UTF-8)."},
+        {"VR52LQ\r\n000001*\xF0\x9F\x98\x80\r\n", {},
+         "Linha 2: o caractere \"\xF0\x9F\x98\x80\" não existe em Windows-1252, a codificação do leitor (o arquivo "
+         "foi lido como UTF-8)."},
+        {"\xEF\xBB\xBFVR52LQ\r\n000001*Port\xE3o\r\n", {},
+         "Linha 2: bytes que não são UTF-8 num arquivo marcado como UTF-8."},
+    };
+    for (const auto& c : cases) {
+        put("in.txt", c.bytes);
+        std::vector<std::string> lines{"left over"};
+        EXPECT_EQ(vr52lq::ReadTextLinesAsWin1252(path("in.txt"), lines), c.refusal)
+            << ::testing::PrintToString(c.bytes);
+        EXPECT_EQ(lines, c.lines) << ::testing::PrintToString(c.bytes);
+    }
+}
+
 TEST_F(TextFileTest, ExistsOnlyForFiles)
 {
     put("a.txt", "x");

@@ -11,6 +11,7 @@
 #include "files/text_file.h"
 #include "link/port_names.h"
 #include "link/serial_link.h"
+#include "link/trace.h"
 #include "profiles/profile_list_lines.h"
 #include "profiles/profile_operations.h"
 #include "sim_fixture.h"
@@ -255,6 +256,79 @@ TEST_F(ProfileOperations, AListBlockRefusedLeavesTheReaderDescribed)
               "relé. A lista do leitor ficou incompleta: endereço $B000, contagem de 20 registros e 0 dos 3 blocos "
               "gravados.");
     EXPECT_EQ(target().headAddress(), 0x80) << "the head comes after the list";
+}
+
+// A profile may give the protocol without "Enviar o tempo todo", or the
+// other way round: the reader keeps both in one parameter, and the half the
+// profile leaves out stays as the reader holds it, in the apply, its check
+// and the comparison.
+TEST_F(ProfileOperations, HalfOfTheProtocolKeepsTheReadersOtherHalf)
+{
+    struct Case {
+        std::optional<int> protocol;
+        std::optional<bool> sendAlways;
+        uint8_t before, after;
+        std::string given, kept;
+    };
+    const std::vector<Case> cases = {
+        {1, std::nullopt, 0x10, 0x11, "Protocolo do modo master: VR52LQ (gravado e conferido)",
+         "Enviar o tempo todo: não está no perfil; o leitor fica como está (sim)"},
+        {std::nullopt, false, 0x12, 0x02, "Enviar o tempo todo: não (gravado e conferido)",
+         "Protocolo do modo master: não está no perfil; o leitor fica como está (VR52LQ com confirmação)"},
+    };
+    for (const Case& c : cases) {
+        vr52lq::ReaderProfile profile;
+        profile.settings.protocol = c.protocol;
+        profile.settings.sendAlways = c.sendAlways;
+        target().setParameter(6, {c.before});
+        const ProfileResult applied = Apply(profile);
+        ASSERT_TRUE(applied.done) << applied.failure;
+        EXPECT_FALSE(applied.differs);
+        EXPECT_EQ(target().parameter(6), Bytes{c.after});
+        EXPECT_EQ(Texts(applied, ProfileStep::Checked), std::vector<std::string>{c.given});
+        EXPECT_EQ(Texts(applied, ProfileStep::Told)[1], c.kept);
+
+        const ProfileResult same = Compare(profile);
+        ASSERT_TRUE(same.done) << same.failure;
+        EXPECT_FALSE(same.differs) << "the half left out is not compared";
+        target().setParameter(6, {static_cast<uint8_t>(c.after ^ 0x13)}); // both halves changed
+        const ProfileResult different = Compare(profile);
+        EXPECT_TRUE(different.differs);
+        EXPECT_EQ(Texts(different, ProfileStep::Different).size(), 1u) << ::testing::PrintToString(different.lines);
+    }
+}
+
+// A write the reader acknowledged whose reading back failed is written, not
+// failed; a write whose reply never came may be held by the reader.
+TEST_F(ProfileOperations, AWriteIsToldAsFarAsTheReaderAnswered)
+{
+    vr52lq::ReaderProfile profile;
+    profile.settings.facilityCode = 0x3C;
+    const auto faultAt = [this](int request, vr52sim::Fault fault) {
+        vr52lq::SetTraceSink([this, request, fault, seen = 0](const vr52lq::TraceEvent& event) mutable {
+            if (event.kind == vr52lq::TraceKind::PurgeOutput && ++seen == request)
+                target().InjectNext(fault);
+        });
+    };
+    faultAt(3, vr52sim::Fault::Silence); // serial number, the write, its reading back
+    ProfileResult applied = Apply(profile);
+    EXPECT_FALSE(applied.done);
+    EXPECT_EQ(target().parameter(8), Bytes{0x3C});
+    EXPECT_EQ(Texts(applied, ProfileStep::CheckFailed),
+              std::vector<std::string>{"Facility code: $3C (gravado; a conferência falhou: Erro de comunicação!! "
+                                       "byERR = 07)"});
+    EXPECT_EQ(applied.failure, "Falha ao conferir Facility code: Erro de comunicação!! byERR = 07. Já gravados no "
+                               "leitor: Facility code.");
+
+    faultAt(2, vr52sim::Fault::BadChecksum); // the write's reply
+    applied = Apply(profile);
+    vr52lq::SetTraceSink({});
+    EXPECT_FALSE(applied.done);
+    EXPECT_EQ(Texts(applied, ProfileStep::Unanswered),
+              std::vector<std::string>{"Facility code: $3C (sem resposta: o leitor pode tê-lo gravado; Erro de "
+                                       "comunicação!! byERR = 08)"});
+    EXPECT_EQ(applied.failure, "Parou ao gravar Facility code: Erro de comunicação!! byERR = 08. A resposta não "
+                               "chegou: o leitor pode tê-lo gravado. Nada foi gravado no leitor.");
 }
 
 TEST_F(ProfileOperations, CancelStopsAtTheNextListBlock)

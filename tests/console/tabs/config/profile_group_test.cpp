@@ -23,6 +23,7 @@
 
 #include "files/text_file.h"
 #include "form_fixture.h"
+#include "link/trace.h"
 #include "tshape.h"
 
 namespace {
@@ -118,6 +119,7 @@ private slots:
     void refusedProfileSendsNothing();
     void cancelStopsBeforeTheNextListBlock();
     void portThatCannotOpenIsSaid();
+    void aWriteWhoseCheckFailedIsToldWritten();
     void buttonsWaitWhileALoopHoldsThePort();
 
 private:
@@ -303,6 +305,32 @@ void ProfileGroupTest::cancelStopsBeforeTheNextListBlock()
     QVERIFY(!cancel->isEnabled());
     QVERIFY(!form().spA->isVisible());
     QVERIFY(!vr52lq::PortOpen);
+}
+
+// The reader took the write; only reading it back failed: the row says it
+// was written, in the tool's words.
+void ProfileGroupTest::aWriteWhoseCheckFailedIsToldWritten()
+{
+    const QString profile = path("perfil.txt");
+    vr52lq::WriteTextLines(profile.toStdString(), {"[Perfil VR52LQ]", "[Ajustes]", "facility_code=$3C"});
+    ui_hooks::openFileName = [&] { return profile; };
+    ui_hooks::askQuestion = [](const QString&) { return true; };
+    // Serial number, the write, its reading back.
+    vr52lq::SetTraceSink([this, seen = 0](const vr52lq::TraceEvent& event) mutable {
+        if (event.kind == vr52lq::TraceKind::PurgeOutput && ++seen == 3)
+            sim().InjectNext(vr52sim::Fault::Silence);
+    });
+    QString summary;
+    QStringList rows;
+    DialogAnswers answers({OnResult(&summary, &rows, [](QWidget* w) { Press(w, "btPFEC"); })});
+    find<QPushButton>("btPAPL")->click();
+    wait(answers);
+    vr52lq::SetTraceSink({});
+    QVERIFY2(rows.contains(U("Facility code | gravado, conferência falhou: Erro de comunicação!! byERR = 07")),
+             qPrintable(rows.join(QLatin1Char('\n'))));
+    QCOMPARE(summary, U("Falha ao conferir Facility code: Erro de comunicação!! byERR = 07. Já gravados no leitor: "
+                        "Facility code."));
+    QCOMPARE(sim().parameter(8), std::vector<uint8_t>{0x3C});
 }
 
 void ProfileGroupTest::portThatCannotOpenIsSaid()

@@ -74,6 +74,7 @@ private slots:
     void openRefusals_data();
     void openRefusals();
     void openShowsFirst600RecordsInUnicode();
+    void openUtf8FileShowsItsAccents();
     void openUnreadableFileReachesErrorBox();
 
     void saveName_data();
@@ -371,6 +372,13 @@ void ListTabTest::openRefusals_data()
                                          << Msg(vr52lq::msg::kFileIncompatible) << true;
     QTest::newRow("empty file") << QByteArray() << Msg(vr52lq::msg::kFileEmpty) << true;
     QTest::newRow("missing file") << QByteArray("<none>") << Msg(vr52lq::msg::kFileMissing) << false;
+    // %1: the file's path.
+    QTest::newRow("UTF-8 with a character the reader has not")
+        << QByteArray("VR52LQ\r\n9BEA01*Port\xC3\xA3o \xE2\x9C\x93\r\n")
+        << Msg(vr52lq::msg::kFileIncompatible) + QStringLiteral("\n%1: ") +
+               Msg("Linha 2: o caractere \"\xE2\x9C\x93\" não existe em Windows-1252, a codificação do leitor (o "
+                   "arquivo foi lido como UTF-8).")
+        << true;
 }
 
 void ListTabTest::openRefusals()
@@ -383,7 +391,7 @@ void ListTabTest::openRefusals()
     if (contents != "<none>")
         writeFile(chosen_, contents);
     form_->Button19->click();
-    QCOMPARE(messages_, QStringList{message});
+    QCOMPARE(messages_, QStringList{message.replace(QStringLiteral("%1"), chosen_)});
     QCOMPARE(cell(0, 0), gridEmptied ? QString() : TagText(0));
     QCOMPARE(cell(4, 1), gridEmptied ? QString() : QStringLiteral("R4"));
 }
@@ -406,6 +414,19 @@ void ListTabTest::openShowsFirst600RecordsInUnicode()
     QCOMPARE(cell(599, 0), TagText(599));
     QCOMPARE(cell(599, 1), QStringLiteral("R599"));
     QCOMPARE(form_->sgCAD->rowCount(), 600);
+}
+
+// A list saved as UTF-8 by a modern editor, with or without its mark.
+void ListTabTest::openUtf8FileShowsItsAccents()
+{
+    chosen_ = path(QStringLiteral("lista.txt"));
+    for (const QByteArray& mark : {QByteArray(), QByteArray("\xEF\xBB\xBF")}) {
+        writeFile(chosen_, mark + "VR52LQ\r\n9BEA00*Port\xC3\xA3o n\xC2\xBA 1\r\n");
+        form_->Button19->click();
+        QVERIFY(messages_.isEmpty());
+        QCOMPARE(cell(0, 0), QStringLiteral("9BEA00"));
+        QCOMPARE(cell(0, 1), Msg("Portão nº 1"));
+    }
 }
 
 void ListTabTest::openUnreadableFileReachesErrorBox()
@@ -566,6 +587,7 @@ void ListTabTest::downloadFailingMidwayNamesPartialFile()
     form_->Button21->click();
     const QString partial = path(QStringLiteral("baixada-parcial.txt"));
     QCOMPARE(messages_, QStringList{Msg(vr52lq::msg::kTransferFailed) + QLatin1Char('\n') +
+                                    Msg("Falha ao ler o bloco 2 de 2 ($B080): Erro de comunicação!! byERR = 07.\n") +
                                     Msg(vr52lq::msg::kPartialListKept) + partial});
     QVERIFY(!QFile::exists(chosen_));
     QCOMPARE(readFile(partial).count('\n'), 9); // header and the first block's 8 records
@@ -598,8 +620,17 @@ void ListTabTest::uploadRefusals_data()
     QTest::addColumn<QByteArray>("contents"); // "<none>": the file does not exist
     QTest::addColumn<QString>("message");
     QTest::newRow("missing file") << QByteArray("<none>") << Msg(vr52lq::msg::kFileInvalid);
-    QTest::newRow("wrong header") << QByteArray("vr52lq\r\n9BEA01*A\r\n") << Msg(vr52lq::msg::kTransferFailed);
-    QTest::newRow("block refused") << QByteArray("VR52LQ\r\n9BEA01*A\r\n") << Msg(vr52lq::msg::kTransferFailed);
+    // %1: the file's path. "ERRO!!" first, then what failed.
+    QTest::newRow("wrong header") << QByteArray("vr52lq\r\n9BEA01*A\r\n")
+                                  << Msg("ERRO!!\nO arquivo %1 não começa com a linha de cabeçalho VR52LQ.");
+    QTest::newRow("UTF-8 with a character the reader has not")
+        << QByteArray("\xEF\xBB\xBFVR52LQ\r\n9BEA01*\xE2\x9C\x93\r\n")
+        << Msg("ERRO!!\n%1: Linha 2: o caractere \"\xE2\x9C\x93\" não existe em Windows-1252, a codificação do "
+               "leitor (o arquivo foi lido como UTF-8).");
+    QTest::newRow("block refused") << QByteArray("VR52LQ\r\n9BEA01*A\r\n")
+                                   << Msg("ERRO!!\nFalha ao gravar o bloco 1 de 1 ($B000): o leitor recusou o valor, "
+                                          "byERR = 00.\nA lista do leitor ficou incompleta: endereço $B000, contagem "
+                                          "de 1 registros e 0 dos 1 blocos gravados.");
 }
 
 void ListTabTest::uploadRefusals()
@@ -611,7 +642,7 @@ void ListTabTest::uploadRefusals()
         writeFile(chosen_, contents);
     sim_->SetFault(Fault::BlockNotAcknowledged);
     form_->Button22->click();
-    QCOMPARE(messages_, QStringList{message});
+    QCOMPARE(messages_, QStringList{message.replace(QStringLiteral("%1"), chosen_)});
 }
 
 void ListTabTest::testListButtonWritesTesteTxt()
