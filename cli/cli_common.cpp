@@ -6,6 +6,8 @@
 #include "files/file_error.h"
 #include "link/serial_link.h"
 #include "reports/report_lines.h"
+#include "text/conversion_error.h"
+#include "text/decimal_text.h"
 
 namespace vr52lq::cli {
 namespace {
@@ -69,6 +71,31 @@ int UsageFailure(const std::string& name, const std::string& usage)
     PrintError("vr52lq-cli: argumentos inválidos para " + name + ". Uso: vr52lq-cli [opções] " + name
                + (usage.empty() ? "" : " " + usage) + " (veja --help)");
     return kUsage;
+}
+
+int32_t NumberArgument(const std::string& name, const std::string& text)
+{
+    try {
+        return StrToInt(text);
+    } catch (const ConversionError& e) {
+        throw ConversionError(name + ": " + e.what());
+    }
+}
+
+std::optional<uint8_t> HexByteArgument(const std::string& text)
+{
+    if (text.empty() || text.size() > 2)
+        return std::nullopt;
+    unsigned value = 0;
+    for (const char c : text) {
+        const bool digit = c >= '0' && c <= '9';
+        const bool upper = c >= 'A' && c <= 'F';
+        const bool lower = c >= 'a' && c <= 'f';
+        if (!digit && !upper && !lower)
+            return std::nullopt;
+        value = value * 16 + static_cast<unsigned>(digit ? c - '0' : (upper ? c - 'A' : c - 'a') + 10);
+    }
+    return static_cast<uint8_t>(value);
 }
 
 void SelectPort(int32_t number)
