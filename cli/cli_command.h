@@ -37,7 +37,8 @@ std::vector<Command> ProductionLogCommands(); // cli_production_log.cpp
 std::vector<Command> PortCommands();       // cli_port_commands.cpp
 std::vector<Command> ProfileCommands();    // cli_profile_commands.cpp
 
-// Shared by the groups.
+// Shared by the groups. Lines go out through TerminalText: a control
+// character (from the line, a file, the record) shows as \xHH, never raw.
 void PrintLine(const std::string& utf8);              // stdout
 // True once a line could not be written whole (a full disk, a closed pipe):
 // a command that runs until stopped ends then.

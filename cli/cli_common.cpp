@@ -8,6 +8,7 @@
 #include "reports/report_lines.h"
 #include "text/conversion_error.h"
 #include "text/decimal_text.h"
+#include "text/terminal_text.h"
 
 namespace vr52lq::cli {
 namespace {
@@ -17,11 +18,16 @@ bool printed = false;
 bool opened = false;
 }
 
+// What the tool prints goes through TerminalText whether or not a terminal
+// takes it: a line piped to a file reaches one later (cat, tail -f), and a
+// script reading it needs each result on one line. The bytes as they came are
+// in the files the tool writes (--csv, the lists, the logs).
+//
 // Flushed at once: a capture runs until it is stopped, and whoever reads its
 // output needs each line as it happens.
 void PrintLine(const std::string& utf8)
 {
-    if (std::fputs(utf8.c_str(), stdout) < 0 || std::fputc('\n', stdout) == EOF || std::fflush(stdout) != 0)
+    if (std::fputs(TerminalText(utf8).c_str(), stdout) < 0 || std::fputc('\n', stdout) == EOF || std::fflush(stdout) != 0)
         outputError = outputError ? outputError : errno;
     printed = true;
 }
@@ -43,9 +49,10 @@ int FinishOutput(int code)
     return code == kOk ? kFailed : code;
 }
 
+// A message may have lines of its own (a server's reason).
 void PrintError(const std::string& utf8)
 {
-    std::fputs(utf8.c_str(), stderr);
+    std::fputs(TerminalText(utf8, true).c_str(), stderr);
     std::fputc('\n', stderr);
     std::fflush(stderr);
 }
