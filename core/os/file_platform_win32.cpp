@@ -105,7 +105,7 @@ PathKind kindOfTarget(const std::wstring& path)
     FileHandle target(::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!target.valid())
-        return PathKind::Other;
+        return ::GetLastError() == ERROR_CANT_RESOLVE_FILENAME ? PathKind::LinkLoop : PathKind::Other;
     if (::GetFileType(target.get()) != FILE_TYPE_DISK)
         return PathKind::Other;
     BY_HANDLE_FILE_INFORMATION info{};
@@ -122,10 +122,13 @@ PathKind KindOfPath(const std::string& path)
     const DWORD attributes = ::GetFileAttributesW(wide.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD error = ::GetLastError();
-        // Anything but "not there" is left for the write to report in the
-        // system's words; a device name can answer either way, so ask it.
+        // Anything but "not there" or a name too long is left for the write to
+        // report in the system's words; a device name can answer either way,
+        // so ask it.
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME)
             return PathKind::Missing;
+        if (error == ERROR_FILENAME_EXCED_RANGE)
+            return PathKind::NameTooLong;
     }
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) &&
         !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
