@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "cli_command.h"
+#include "cli_help.h"
 #include "reports/command_reports.h"
 #include "reports/setting_reports.h"
 #include "reader/reader_commands.h"
@@ -9,7 +10,6 @@
 #include "text/decimal_text.h"
 #include "text/hex_text.h"
 #include "text/input_conversions.h"
-#include "cli_help.h"
 #include "text/messages.h"
 
 namespace vr52lq::cli {
