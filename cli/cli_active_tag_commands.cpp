@@ -3,8 +3,8 @@
 
 #include "cli_command.h"
 #include "active_tag/active_tag_answer.h"
-#include "text/decimal_text.h"
-#include "text/input_conversions.h"
+#include "reader/active_tag.h"
+#include "text/conversion_error.h"
 
 namespace vr52lq::cli {
 namespace {
@@ -12,14 +12,16 @@ const char* const kActiveTagUsage =
     "--antenna 0-3 --time 0-7 --instruction 0-7 --bits N [--data HH,HH,...]  (antena 0 = \"Antena 1\")";
 
 constexpr std::size_t kWindowDataBytes = 9; // "Página" and "Compl 1".."Compl 8"
+constexpr int kMostBits = 255;               // the bit count is one byte on the line
 
 struct ActiveTagArgs {
     int antenna = -1, time = -1, instruction = -1, bits = -1;
     std::vector<uint8_t> data = std::vector<uint8_t>(kWindowDataBytes, 0);
 };
 
-// Bytes separated by commas, each converted like the window's hexadecimal
-// fields; bytes not given stay 00, as the fields start.
+// Bytes separated by commas, one or two hexadecimal digits each; bytes not
+// given stay 00, as the window's fields start. A byte typed otherwise throws:
+// the window's fields would send what is left of it, the tool says so.
 void parseData(const std::string& text, std::vector<uint8_t>& data)
 {
     std::size_t index = 0, from = 0;
@@ -28,7 +30,10 @@ void parseData(const std::string& text, std::vector<uint8_t>& data)
         const std::string field = text.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
         if (index >= data.size())
             data.resize(index + 1, 0);
-        data[index++] = HexByte(field);
+        const auto byte = HexByteArgument(field);
+        if (!byte)
+            throw ConversionError("--data: cada byte tem um ou dois dígitos hexadecimais, não \"" + field + "\"");
+        data[index++] = *byte;
         if (comma == std::string::npos)
             return;
         from = comma + 1;
@@ -44,13 +49,13 @@ std::optional<ActiveTagArgs> parseActiveTag(const std::vector<std::string>& args
         const std::string& name = args[i];
         const std::string& value = args[i + 1];
         if (name == "--antenna")
-            parsed.antenna = StrToInt(value);
+            parsed.antenna = NumberArgument(name, value);
         else if (name == "--time")
-            parsed.time = StrToInt(value);
+            parsed.time = NumberArgument(name, value);
         else if (name == "--instruction")
-            parsed.instruction = StrToInt(value);
+            parsed.instruction = NumberArgument(name, value);
         else if (name == "--bits")
-            parsed.bits = StrToInt(value);
+            parsed.bits = NumberArgument(name, value);
         else if (name == "--data")
             parseData(value, parsed.data);
         else
@@ -58,19 +63,32 @@ std::optional<ActiveTagArgs> parseActiveTag(const std::vector<std::string>& args
     }
     const bool valid = parsed.antenna >= 0 && parsed.antenna <= 3 && parsed.time >= 0 && parsed.time <= 7 &&
                        parsed.instruction >= 0 && parsed.instruction <= 7 && parsed.bits >= 0;
+    // The window sends 268 as 12; the tool refuses what one byte cannot hold.
+    if (valid && parsed.bits > kMostBits)
+        throw ConversionError("--bits deve ser de 0 a " + std::to_string(kMostBits) + ", não " +
+                              std::to_string(parsed.bits));
     return valid ? std::optional(parsed) : std::nullopt;
+}
+
+// The packet is packed once before the port opens: a bit count that needs
+// more data than given is refused there.
+int checkActiveTag(const std::vector<std::string>& args)
+{
+    const auto parsed = parseActiveTag(args);
+    if (!parsed)
+        return UsageFailure("active-tag", kActiveTagUsage);
+    PackActiveTagRequest(static_cast<uint8_t>(parsed->antenna), static_cast<uint8_t>(parsed->time),
+                         static_cast<uint8_t>(parsed->instruction), static_cast<uint8_t>(parsed->bits), parsed->data);
+    return kOk;
 }
 
 int activeTag(const std::vector<std::string>& args)
 {
     const auto parsed = parseActiveTag(args);
-    if (!parsed)
-        return UsageFailure("active-tag", kActiveTagUsage);
     uint8_t err = 0;
-    // The bit count is one byte on the line: 268 goes out as 12, as in the window.
     const ActiveTagAnswer answer =
         SendActiveTagPacket(static_cast<uint8_t>(parsed->antenna), static_cast<uint8_t>(parsed->time),
-                            static_cast<uint8_t>(parsed->instruction), static_cast<uint8_t>(parsed->bits & 0xFF),
+                            static_cast<uint8_t>(parsed->instruction), static_cast<uint8_t>(parsed->bits),
                             parsed->data, err);
     if (!answer.done)
         return CommFailure(err);
@@ -84,7 +102,7 @@ int activeTag(const std::vector<std::string>& args)
 
 std::vector<Command> ActiveTagCommands()
 {
-    return {{"active-tag", kActiveTagUsage, activeTag, true}};
+    return {{"active-tag", kActiveTagUsage, activeTag, true, checkActiveTag}};
 }
 
 } // namespace vr52lq::cli

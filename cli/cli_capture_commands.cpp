@@ -9,7 +9,6 @@
 #include "link/serial_link.h"
 #include "capture/capture_session.h"
 #include "stop_on_interrupt.h"
-#include "text/decimal_text.h"
 
 namespace vr52lq::cli {
 namespace {
@@ -38,9 +37,9 @@ std::optional<CaptureArgs> parseCapture(const std::vector<std::string>& args)
     for (std::size_t i = 0; i + 1 < args.size(); i += 2) {
         const std::string& value = args[i + 1];
         if (args[i] == "--protocol") {
-            parsed.protocol = StrToInt(value);
+            parsed.protocol = NumberArgument(args[i], value);
         } else if (args[i] == "--frames") {
-            parsed.frames = StrToInt(value);
+            parsed.frames = NumberArgument(args[i], value);
         } else if (args[i] == "--answer") {
             const auto answer = parseAnswer(value);
             if (!answer)

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@ struct Command {
     // Writes results to stdout and failures to stderr; returns an Exit code.
     std::function<int(const std::vector<std::string>& args)> run;
     bool opensPort = true; // false: the command opens (and closes) the port itself
+    // Runs before the port is opened: kOk, or the exit code after saying on
+    // stderr what is wrong with the arguments (nothing is opened or sent). A
+    // command that opens the port itself checks its arguments first in `run`.
+    std::function<int(const std::vector<std::string>& args)> check = nullptr;
 };
 
 std::vector<Command> ReaderCommands();     // cli_reader_commands.cpp
@@ -32,7 +37,8 @@ std::vector<Command> ProductionLogCommands(); // cli_production_log.cpp
 std::vector<Command> PortCommands();       // cli_port_commands.cpp
 std::vector<Command> ProfileCommands();    // cli_profile_commands.cpp
 
-// Shared by the groups.
+// Shared by the groups. Lines go out through TerminalText: a control
+// character (from the line, a file, the record) shows as \xHH, never raw.
 void PrintLine(const std::string& utf8);              // stdout
 // True once a line could not be written whole (a full disk, a closed pipe):
 // a command that runs until stopped ends then.
@@ -43,6 +49,12 @@ int FinishOutput(int code);
 void PrintError(const std::string& utf8);             // stderr
 int CommFailure(uint8_t err);                         // "Erro de comunicação!! byERR = XX", exit 1
 int UsageFailure(const std::string& name, const std::string& usage); // "Uso: ..." on stderr, exit 64
+// StrToInt for the value of an option or argument: a text that is not a
+// number throws ConversionError naming `name` ("--frames: 'abc' ...").
+int32_t NumberArgument(const std::string& name, const std::string& text);
+// One or two hexadecimal digits, either case: a byte typed in full, never
+// its low bits ("1FF") or the digits left after skipping others ("ZZ").
+std::optional<uint8_t> HexByteArgument(const std::string& text);
 // Runs `command`; a file that cannot be read or written ends it with the
 // reason on stderr and exit 1.
 int ReportingFileErrors(int (*command)(const std::vector<std::string>&), const std::vector<std::string>& args);

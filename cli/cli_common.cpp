@@ -6,6 +6,9 @@
 #include "files/file_error.h"
 #include "link/serial_link.h"
 #include "reports/report_lines.h"
+#include "text/conversion_error.h"
+#include "text/decimal_text.h"
+#include "text/terminal_text.h"
 
 namespace vr52lq::cli {
 namespace {
@@ -15,11 +18,16 @@ bool printed = false;
 bool opened = false;
 }
 
+// What the tool prints goes through TerminalText whether or not a terminal
+// takes it: a line piped to a file reaches one later (cat, tail -f), and a
+// script reading it needs each result on one line. The bytes as they came are
+// in the files the tool writes (--csv, the lists, the logs).
+//
 // Flushed at once: a capture runs until it is stopped, and whoever reads its
 // output needs each line as it happens.
 void PrintLine(const std::string& utf8)
 {
-    if (std::fputs(utf8.c_str(), stdout) < 0 || std::fputc('\n', stdout) == EOF || std::fflush(stdout) != 0)
+    if (std::fputs(TerminalText(utf8).c_str(), stdout) < 0 || std::fputc('\n', stdout) == EOF || std::fflush(stdout) != 0)
         outputError = outputError ? outputError : errno;
     printed = true;
 }
@@ -41,9 +49,10 @@ int FinishOutput(int code)
     return code == kOk ? kFailed : code;
 }
 
+// A message may have lines of its own (a server's reason).
 void PrintError(const std::string& utf8)
 {
-    std::fputs(utf8.c_str(), stderr);
+    std::fputs(TerminalText(utf8, true).c_str(), stderr);
     std::fputc('\n', stderr);
     std::fflush(stderr);
 }
@@ -69,6 +78,31 @@ int UsageFailure(const std::string& name, const std::string& usage)
     PrintError("vr52lq-cli: argumentos inválidos para " + name + ". Uso: vr52lq-cli [opções] " + name
                + (usage.empty() ? "" : " " + usage) + " (veja --help)");
     return kUsage;
+}
+
+int32_t NumberArgument(const std::string& name, const std::string& text)
+{
+    try {
+        return StrToInt(text);
+    } catch (const ConversionError& e) {
+        throw ConversionError(name + ": " + e.what());
+    }
+}
+
+std::optional<uint8_t> HexByteArgument(const std::string& text)
+{
+    if (text.empty() || text.size() > 2)
+        return std::nullopt;
+    unsigned value = 0;
+    for (const char c : text) {
+        const bool digit = c >= '0' && c <= '9';
+        const bool upper = c >= 'A' && c <= 'F';
+        const bool lower = c >= 'a' && c <= 'f';
+        if (!digit && !upper && !lower)
+            return std::nullopt;
+        value = value * 16 + static_cast<unsigned>(digit ? c - '0' : (upper ? c - 'A' : c - 'a') + 10);
+    }
+    return static_cast<uint8_t>(value);
 }
 
 void SelectPort(int32_t number)

@@ -64,11 +64,14 @@ std::optional<UploadArgs> parseUpload(const std::vector<std::string>& args)
     return haveFile ? std::optional(parsed) : std::nullopt;
 }
 
+int checkUpload(const std::vector<std::string>& args)
+{
+    return parseUpload(args) ? kOk : UsageFailure("upload-list", kUploadUsage);
+}
+
 int uploadList(const std::vector<std::string>& args)
 {
     const auto parsed = parseUpload(args);
-    if (!parsed)
-        return UsageFailure("upload-list", kUploadUsage);
     uint8_t err = 0;
     bool done = false;
     {
@@ -92,11 +95,14 @@ int uploadList(const std::vector<std::string>& args)
     return kOk;
 }
 
+// An empty name (a script's unset variable) is refused before the transfer.
+int checkDownload(const std::vector<std::string>& args)
+{
+    return args.size() == 1 && !args[0].empty() ? kOk : UsageFailure("download-list", kDownloadUsage);
+}
+
 int downloadList(const std::vector<std::string>& args)
 {
-    // An empty name (a script's unset variable) is refused before the transfer.
-    if (args.size() != 1 || args[0].empty())
-        return UsageFailure("download-list", kDownloadUsage);
     uint8_t err = 0;
     bool done = false;
     {
@@ -119,9 +125,10 @@ int downloadList(const std::vector<std::string>& args)
 std::vector<Command> ListCommands()
 {
     return {
-        {"upload-list", kUploadUsage, [](const auto& args) { return ReportingFileErrors(uploadList, args); }},
-        {"download-list", kDownloadUsage,
-         [](const auto& args) { return ReportingFileErrors(downloadList, args); }},
+        {"upload-list", kUploadUsage, [](const auto& args) { return ReportingFileErrors(uploadList, args); }, true,
+         checkUpload},
+        {"download-list", kDownloadUsage, [](const auto& args) { return ReportingFileErrors(downloadList, args); },
+         true, checkDownload},
     };
 }
 

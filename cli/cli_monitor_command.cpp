@@ -12,7 +12,6 @@
 #include "monitor/frame_monitor.h"
 #include "reports/report_lines.h"
 #include "stop_on_interrupt.h"
-#include "text/decimal_text.h"
 
 namespace vr52lq::cli {
 namespace {
@@ -38,7 +37,9 @@ std::optional<MonitorArgs> parseMonitor(const std::vector<std::string>& args)
     if (args.size() % 2 != 0)
         return std::nullopt;
     for (std::size_t i = 0; i < args.size(); i += 2) {
-        const int32_t value = StrToInt(args[i + 1]);
+        if (args[i] != "--baud" && args[i] != "--seconds" && args[i] != "--protocol")
+            return std::nullopt;
+        const int32_t value = NumberArgument(args[i], args[i + 1]);
         if (args[i] == "--baud" && value > 0)
             parsed.baud = value;
         else if (args[i] == "--seconds" && value > 0)

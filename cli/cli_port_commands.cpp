@@ -12,7 +12,6 @@
 #include "files/port_settings_file.h"
 #include "link/port_bindings.h"
 #include "link/serial_devices.h"
-#include "text/decimal_text.h"
 
 namespace vr52lq::cli {
 namespace {
@@ -42,7 +41,7 @@ int listPorts(const Args& args)
 // The COM number of bind-port and unbind-port; 0 after a usage error was printed.
 int portArgument(const std::string& name, const std::string& text)
 {
-    const int32_t number = StrToInt(text);
+    const int32_t number = NumberArgument(name, text);
     if (number < 1 || number > kPortCount) {
         UsageError(name + ": a porta deve ser de 1 a " + std::to_string(kPortCount) + ", não " + text);
         return 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli_command.h"
+#include "cli_help.h"
 #include "cli_interrupt.h"
 #include "cli_serial_record.h"
 #include "link/serial_link.h"
@@ -56,11 +57,34 @@ std::optional<SerialWriteArgs> parseSerialNumber(const std::vector<std::string>&
     return parsed;
 }
 
+// Decimal digits only, at most `most` of them: what the window's "Semana"
+// (2) and number (3) fields take.
+bool typedDigits(const std::string& text, std::size_t most)
+{
+    return !text.empty() && text.size() <= most && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// The week and the number as the window's fields take them, before the port
+// opens; whether the week is one of the year's is the numbering's to say.
+int checkSerialNumber(const std::vector<std::string>& args)
+{
+    const auto parsed = parseSerialNumber(args);
+    if (!parsed)
+        return UsageFailure("serial-number", kSerialUsage);
+    if (parsed->week.find_first_not_of("0123456789") != std::string::npos ||
+        parsed->number.find_first_not_of("0123456789") != std::string::npos) {
+        PrintError(msg::kFunctionError);
+        return kUsage;
+    }
+    if (!typedDigits(parsed->week, 2) || !typedDigits(parsed->number, 3))
+        return UsageError("serial-number: SEMANA tem 1 ou 2 dígitos e NÚMERO de 1 a 3, não " + parsed->week + " " +
+                          parsed->number);
+    return kOk;
+}
+
 int serialNumber(const std::vector<std::string>& args)
 {
     auto parsed = parseSerialNumber(args);
-    if (!parsed)
-        return UsageFailure("serial-number", kSerialUsage);
     try {
         parsed->serial = StrToInt(SerialNumberText(parsed->week, parsed->year, parsed->number));
     } catch (const ConversionError&) {
@@ -87,9 +111,9 @@ std::optional<PageTestArgs> parsePageTest(const std::vector<std::string>& args)
         return std::nullopt;
     for (std::size_t i = 0; i < args.size(); i += 2) {
         if (args[i] == "--steps")
-            parsed.steps = StrToInt(args[i + 1]);
+            parsed.steps = NumberArgument(args[i], args[i + 1]);
         else if (args[i] == "--interval")
-            parsed.intervalMs = StrToInt(args[i + 1]);
+            parsed.intervalMs = NumberArgument(args[i], args[i + 1]);
         else
             return std::nullopt;
     }
@@ -98,11 +122,14 @@ std::optional<PageTestArgs> parsePageTest(const std::vector<std::string>& args)
     return parsed;
 }
 
+int checkPageTest(const std::vector<std::string>& args)
+{
+    return parsePageTest(args) ? kOk : UsageFailure("page-test", kPageTestUsage);
+}
+
 int pageTest(const std::vector<std::string>& args)
 {
     const auto parsed = parsePageTest(args);
-    if (!parsed)
-        return UsageFailure("page-test", kPageTestUsage);
     uint8_t err = 0;
     if (!StartPageWriteTest(err)) {
         PrintError(msg::kProcedureError);
@@ -146,8 +173,8 @@ int pageTest(const std::vector<std::string>& args)
 std::vector<Command> ProductionCommands()
 {
     return {
-        {"serial-number", kSerialUsage, serialNumber, true},
-        {"page-test", kPageTestUsage, pageTest, true},
+        {"serial-number", kSerialUsage, serialNumber, true, checkSerialNumber},
+        {"page-test", kPageTestUsage, pageTest, true, checkPageTest},
     };
 }
 

@@ -61,9 +61,9 @@ std::optional<LogArgs> parseLog(const std::vector<std::string>& args)
         else if (args[i] == "--since" && hasValue && isDate(args[i + 1]))
             parsed.filter.since = args[++i];
         else if (args[i] == "--serial" && hasValue)
-            parsed.filter.serial = StrToInt(args[++i]);
+            parsed.filter.serial = NumberArgument("--serial", args[++i]);
         else if (args[i] == "--last" && hasValue)
-            parsed.filter.limit = StrToInt(args[++i]);
+            parsed.filter.limit = NumberArgument("--last", args[++i]);
         else
             return std::nullopt;
     }

@@ -11,7 +11,6 @@
 #include "list_progress_bar.h"
 #include "profiles/profile_operations.h"
 #include "stop_on_interrupt.h"
-#include "text/decimal_text.h"
 
 namespace vr52lq::cli {
 namespace {
@@ -90,7 +89,7 @@ int saveProfile(const std::vector<std::string>& args)
         return UsageFailure("profile-save", kSaveUsage);
     std::optional<int32_t> relayTimeMs;
     if (parsed->relayTime) {
-        relayTimeMs = StrToInt(*parsed->relayTime);
+        relayTimeMs = NumberArgument("--relay-time", *parsed->relayTime);
         if (const std::string refusal = profile_values::RelayTimeMsRefusal(*relayTimeMs); !refusal.empty()) {
             PrintError("--relay-time: " + refusal);
             return kUsage;

@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "cli_command.h"
+#include "cli_help.h"
 #include "reports/command_reports.h"
 #include "reports/setting_reports.h"
 #include "reader/reader_commands.h"
@@ -15,6 +16,11 @@ namespace vr52lq::cli {
 namespace {
 using Args = std::vector<std::string>;
 using Lines = std::vector<std::string>;
+
+// The reader keeps a pulse as five digits and a serial number in three bytes:
+// a value outside would reach it cut, so the tool refuses it.
+constexpr int32_t kLongestPulseMs = 99999;
+constexpr int32_t kLargestReaderSerial = 0xFFFFFF;
 
 // The window's timed handlers: result lines, then "Tempo: n mS". `between`
 // goes between the two, lines the window shows in its controls instead.
@@ -54,12 +60,30 @@ int beep(const Args&)
     return silent(CmdBeep);
 }
 
+int checkRelay(const Args& args)
+{
+    return args[0] == "on" || args[0] == "off" ? kOk : UsageFailure("relay", "on|off");
+}
+
 int relay(const Args& args)
 {
-    if (args[0] != "on" && args[0] != "off")
-        return UsageFailure("relay", "on|off");
     const bool energise = args[0] == "on";
     return silent([&](uint8_t& err) { return CmdSetRelay(energise, err); });
+}
+
+// A number from `low` to `high`, or the usage error that says so.
+int checkRange(const std::string& name, const std::string& what, const std::string& text, int32_t low, int32_t high)
+{
+    const int32_t value = NumberArgument(name, text);
+    if (value >= low && value <= high)
+        return kOk;
+    return UsageError(name + ": " + what + " deve ser de " + std::to_string(low) + " a " + std::to_string(high) +
+                      ", não " + text);
+}
+
+int checkPulse(const Args& args)
+{
+    return checkRange("pulse-relay", "MS", args[0], 0, kLongestPulseMs);
 }
 
 int pulseRelay(const Args& args)
@@ -73,10 +97,13 @@ int acknowledge(const Args&)
     return silent(CmdAcknowledge);
 }
 
+int checkReadTag(const Args& args)
+{
+    return args.empty() || args[0] == "--verify-e1" ? kOk : UsageFailure("read-tag", "[--verify-e1]");
+}
+
 int readTag(const Args& args)
 {
-    if (!args.empty() && args[0] != "--verify-e1")
-        return UsageFailure("read-tag", "[--verify-e1]");
     const bool verifyE1 = !args.empty();
     uint8_t err = 0;
     std::string text;
@@ -98,6 +125,11 @@ int readSerial(const Args&)
     std::string serial;
     const CommandReport report = ReadReaderSerialReport(serial, err);
     return printTimed(report, err);
+}
+
+int checkSerial(const Args& args)
+{
+    return checkRange("write-serial", "NUMERO", args[0], 0, kLargestReaderSerial);
 }
 
 int writeSerial(const Args& args)
@@ -140,13 +172,29 @@ int readProtocol(const Args&)
     return printTimed(report, err, protocolMeaning(value));
 }
 
+int checkProtocol(const Args& args)
+{
+    const int32_t index = NumberArgument("write-protocol", args[0]);
+    if (index < 0 || index > 2 || (args.size() == 2 && args[1] != "--send-always"))
+        return UsageFailure("write-protocol", "0|1|2 [--send-always]");
+    return kOk;
+}
+
 int writeProtocol(const Args& args)
 {
-    const int32_t index = StrToInt(args[0]);
-    const bool sendAlways = args.size() == 2;
-    if (index < 0 || index > 2 || (sendAlways && args[1] != "--send-always"))
-        return UsageFailure("write-protocol", "0|1|2 [--send-always]");
-    return writeByte(ByteSetting::Protocol, ProtocolByte(index, sendAlways));
+    return writeByte(ByteSetting::Protocol, ProtocolByte(StrToInt(args[0]), args.size() == 2));
+}
+
+int checkFacility(const Args& args)
+{
+    if (HexByteArgument(args[0]))
+        return kOk;
+    return UsageError("write-facility: HH deve ter um ou dois dígitos hexadecimais (00 a FF), não " + args[0]);
+}
+
+int writeFacility(const Args& args)
+{
+    return writeByte(ByteSetting::FacilityCode, *HexByteArgument(args[0]));
 }
 
 // A value the reader cannot hold is refused before the port is opened, as the
@@ -221,16 +269,25 @@ int writeSupplyDelay(const Args& args)
     return printReport(WriteSupplyDelayReport(ms, err));
 }
 
-// Checks the argument count before the command runs.
+using Check = std::function<int(const Args&)>;
+
+// The argument count, then `check`, before the port is opened; a command that
+// opens the port itself runs its own checks first.
 Command entry(std::string name, std::string usage, std::size_t minArgs, std::size_t maxArgs,
-              std::function<int(const Args&)> run, bool opensPort = true)
+              std::function<int(const Args&)> run, Check check = nullptr, bool opensPort = true)
 {
-    auto checked = [name, usage, minArgs, maxArgs, run](const Args& args) {
+    auto checked = [name, usage, minArgs, maxArgs, check](const Args& args) {
         if (args.size() < minArgs || args.size() > maxArgs)
             return UsageFailure(name, usage);
-        return run(args);
+        return check ? check(args) : kOk;
     };
-    return {std::move(name), std::move(usage), std::move(checked), opensPort};
+    return {std::move(name), std::move(usage), std::move(run), opensPort, std::move(checked)};
+}
+
+// For the commands that open the port themselves, after their own checks.
+Command opensItself(std::string name, std::string usage, std::size_t args, std::function<int(const Args&)> run)
+{
+    return entry(std::move(name), std::move(usage), args, args, std::move(run), nullptr, false);
 }
 } // namespace
 
@@ -238,25 +295,24 @@ std::vector<Command> ReaderCommands()
 {
     return {
         entry("beep", "", 0, 0, beep),
-        entry("relay", "on|off", 1, 1, relay),
-        entry("pulse-relay", "MS", 1, 1, pulseRelay),
-        entry("read-tag", "[--verify-e1]", 0, 1, readTag),
+        entry("relay", "on|off", 1, 1, relay, checkRelay),
+        entry("pulse-relay", "MS", 1, 1, pulseRelay, checkPulse),
+        entry("read-tag", "[--verify-e1]", 0, 1, readTag, checkReadTag),
         entry("read-inputs", "", 0, 0, readInputs),
         entry("acknowledge", "", 0, 0, acknowledge),
         entry("read-serial", "", 0, 0, readSerial),
-        entry("write-serial", "NUMERO", 1, 1, writeSerial),
+        entry("write-serial", "NUMERO", 1, 1, writeSerial, checkSerial),
         entry("read-head", "", 0, 0, [](const Args&) { return readByte(ByteSetting::HeadAddress); }),
-        entry("write-head", "HH", 1, 1, writeHead, false),
+        opensItself("write-head", "HH", 1, writeHead),
         entry("read-facility", "", 0, 0, [](const Args&) { return readByte(ByteSetting::FacilityCode); }),
-        entry("write-facility", "HH", 1, 1,
-              [](const Args& args) { return writeByte(ByteSetting::FacilityCode, HexByte(args[0])); }),
+        entry("write-facility", "HH", 1, 1, writeFacility, checkFacility),
         entry("read-protocol", "", 0, 0, readProtocol),
-        entry("write-protocol", "0|1|2 [--send-always]", 1, 2, writeProtocol),
-        entry("write-relay-time", "MS", 1, 1, writeRelayTime, false),
+        entry("write-protocol", "0|1|2 [--send-always]", 1, 2, writeProtocol, checkProtocol),
+        opensItself("write-relay-time", "MS", 1, writeRelayTime),
         entry("read-timeout", "", 0, 0, readTimeout),
-        entry("write-timeout", "SEGUNDOS", 1, 1, writeTimeout, false),
+        opensItself("write-timeout", "SEGUNDOS", 1, writeTimeout),
         entry("read-supply-delay", "", 0, 0, readSupplyDelay),
-        entry("write-supply-delay", "MS", 1, 1, writeSupplyDelay, false),
+        opensItself("write-supply-delay", "MS", 1, writeSupplyDelay),
     };
 }
 

@@ -144,13 +144,24 @@ void reportDone(const std::string& name)
     PrintLine(line);
 }
 
-int runCommand(const Command& command, const std::vector<std::string>& args, bool verbose)
+// Arguments found wrong never open the port: a script learns of its own
+// mistake (64) whether or not the reader is there.
+int checkAndRun(const Command& command, const std::vector<std::string>& args)
 {
+    if (command.check) {
+        if (const int refused = command.check(args); refused != kOk)
+            return refused;
+    }
     if (command.opensPort && !OpenSelectedPort())
         return kNoPort;
+    return command.run(args);
+}
+
+int runCommand(const Command& command, const std::vector<std::string>& args, bool verbose)
+{
     int code = kFailed;
     try {
-        code = command.run(args);
+        code = checkAndRun(command, args);
     } catch (const ConversionError& e) {
         PrintError(e.what());
         code = kUsage;

@@ -1,6 +1,7 @@
 #include "files/line_log_file.h"
 
 #include "files/file_error.h"
+#include "files/path_reason.h"
 #include "os/file_platform.h"
 #include "text/messages.h"
 
@@ -14,8 +15,11 @@ namespace {
 
 LineLogFile::LineLogFile(const std::string& path) : path_(path)
 {
-    if (platform::KindOfPath(path) == platform::PathKind::Folder)
+    const platform::PathKind kind = platform::KindOfPath(path);
+    if (kind == platform::PathKind::Folder)
         fail(path, msg::kTargetIsFolder);
+    if (const char* unusable = UnusablePathReason(kind))
+        fail(path, std::string(unusable) + "; nada foi gravado.");
     std::string reason;
     file_ = platform::CreateGrowingFile(path, reason);
     if (!file_)

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "files/path_reason.h"
 #include "files/profile_values.h"
 #include "files/text_file.h"
 #include "os/utf8_path.h"
@@ -321,6 +322,8 @@ void WriteProfileFile(const std::string& path, const ReaderProfile& profile)
 std::string ReadProfileFile(const std::string& path, ReaderProfile& profile)
 {
     namespace fs = std::filesystem;
+    if (const char* unusable = UnusablePathReason(path))
+        return path + ": " + unusable + ".";
     std::error_code error;
     const fs::file_status status = fs::status(platform::PathFromUtf8(path), error);
     if (status.type() == fs::file_type::not_found)

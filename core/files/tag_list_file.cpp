@@ -4,6 +4,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "files/path_reason.h"
 #include "files/text_file.h"
 #include "os/utf8_path.h"
 #include "text/hex_text.h"
@@ -25,6 +26,8 @@ std::string_view part(std::string_view line, std::size_t start, std::size_t coun
 std::string TagListFileRefusal(const std::string& fileName)
 {
     namespace fs = std::filesystem;
+    if (const char* unusable = UnusablePathReason(fileName))
+        return fileName + ": " + unusable + ".";
     std::error_code error;
     const fs::file_status status = fs::status(platform::PathFromUtf8(fileName), error);
     if (status.type() == fs::file_type::not_found)

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "files/file_error.h"
+#include "files/path_reason.h"
 #include "os/file_platform.h"
 #include "text/messages.h"
 #include "text/win1252.h"
@@ -55,7 +56,8 @@ std::string replaceableTarget(const std::string& path)
 {
     if (path.empty())
         fail(msg::kFileWriteFailed, path, msg::kTargetNameEmpty);
-    switch (platform::KindOfPath(path)) {
+    const platform::PathKind kind = platform::KindOfPath(path);
+    switch (kind) {
     case platform::PathKind::Missing:
     case platform::PathKind::Regular:
         return path;
@@ -63,6 +65,9 @@ std::string replaceableTarget(const std::string& path)
         return platform::FinalTarget(path);
     case platform::PathKind::Folder:
         fail(msg::kFileWriteFailed, path, msg::kTargetIsFolder);
+    case platform::PathKind::NameTooLong:
+    case platform::PathKind::LinkLoop:
+        fail(msg::kFileWriteFailed, path, std::string(UnusablePathReason(kind)) + "; nada foi gravado.");
     case platform::PathKind::Other:
         break;
     }
@@ -79,6 +84,8 @@ bool FileExists(const std::string& path)
 
 std::vector<std::string> ReadTextLines(const std::string& path)
 {
+    if (const char* unusable = UnusablePathReason(path))
+        fail(msg::kFileReadFailed, path, std::string(unusable) + ".");
     std::string reason;
     const auto bytes = platform::ReadWholeFile(path, reason);
     if (!bytes)

@@ -18,6 +18,9 @@ enum class PathKind {
     LinkToFile,  // a symbolic link whose final target is a plain file
     Folder,
     Other,       // a device, a FIFO, a socket, a link to anything but a plain file
+    // Paths that name nothing the system can look at:
+    NameTooLong, // a name (or the whole path) longer than the system takes
+    LinkLoop,    // symbolic links that lead round to themselves
 };
 
 PathKind KindOfPath(const std::string& path);

@@ -107,6 +107,17 @@ void syncFolder(const std::string& folder)
         ::fsync(fd.get());
 }
 
+// Why a path could not be looked at: nothing there, or no path at all.
+PathKind kindOfFailure(int error)
+{
+    switch (error) {
+    case ENOENT: return PathKind::Missing;
+    case ENAMETOOLONG: return PathKind::NameTooLong;
+    case ELOOP: return PathKind::LinkLoop;
+    default: return PathKind::Other;
+    }
+}
+
 PathKind kindOf(mode_t mode)
 {
     if (S_ISREG(mode))
@@ -122,13 +133,13 @@ PathKind KindOfPath(const std::string& path)
 {
     struct stat own {};
     if (::lstat(path.c_str(), &own) != 0)
-        return errno == ENOENT ? PathKind::Missing : PathKind::Other;
+        return kindOfFailure(errno);
     if (!S_ISLNK(own.st_mode))
         return kindOf(own.st_mode);
     struct stat target {};
     // A link that leads nowhere is no place to write through.
     if (::stat(path.c_str(), &target) != 0)
-        return PathKind::Other;
+        return errno == ENOENT ? PathKind::Other : kindOfFailure(errno);
     return S_ISREG(target.st_mode) ? PathKind::LinkToFile : PathKind::Other;
 }
 

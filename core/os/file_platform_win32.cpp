@@ -99,6 +99,25 @@ bool writeAll(HANDLE handle, std::string_view bytes)
     return true;
 }
 
+// Every file system Windows writes to (NTFS, FAT, exFAT) takes names of at
+// most 255 UTF-16 units; a longer one is refused with the same codes as a
+// missing file or a bad character, so its length is what tells it apart.
+constexpr std::size_t kLongestName = 255;
+
+bool hasNameTooLong(const std::wstring& path)
+{
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = path.find_first_of(L"\\/", start);
+        const std::size_t length = (end == std::wstring::npos ? path.size() : end) - start;
+        if (length > kLongestName)
+            return true;
+        if (end == std::wstring::npos)
+            return false;
+        start = end + 1;
+    }
+}
+
 // Opens what `path` finally names without asking for any access, only to
 // learn what it is: a disk file, a folder, or a device (NUL, CON, COM1...).
 PathKind kindOfTarget(const std::wstring& path)
@@ -106,7 +125,7 @@ PathKind kindOfTarget(const std::wstring& path)
     FileHandle target(::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!target.valid())
-        return PathKind::Other;
+        return ::GetLastError() == ERROR_CANT_RESOLVE_FILENAME ? PathKind::LinkLoop : PathKind::Other;
     if (::GetFileType(target.get()) != FILE_TYPE_DISK)
         return PathKind::Other;
     BY_HANDLE_FILE_INFORMATION info{};
@@ -123,6 +142,8 @@ PathKind KindOfPath(const std::string& path)
     const DWORD attributes = ::GetFileAttributesW(wide.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD error = ::GetLastError();
+        if (error == ERROR_FILENAME_EXCED_RANGE || hasNameTooLong(wide))
+            return PathKind::NameTooLong;
         // Anything but "not there" is left for the write to report in the
         // system's words; a device name can answer either way, so ask it.
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME)

@@ -86,6 +86,9 @@ inline constexpr const char* kTargetNameEmpty = "o nome do arquivo está vazio."
 inline constexpr const char* kTargetNotPlainFile =
     "não é um arquivo comum (dispositivo, FIFO ou atalho para algo que não é arquivo); nada foi gravado.";
 inline constexpr const char* kFolderNotWritable = "a pasta não existe ou não aceita arquivos novos: ";
+// A path that names no file at all, whatever is done with it.
+inline constexpr const char* kNameTooLong = "o nome é longo demais para o sistema de arquivos";
+inline constexpr const char* kLinkLoop = "os atalhos (links simbólicos) do caminho levam de volta a si mesmos";
 
 // Active tag and serial number tabs.
 inline constexpr const char* kTagError = "Erro na comunicação com o tag!!";

@@ -170,9 +170,12 @@ TEST_F(Cli, FailedOperationsExit1WithTheWindowsText)
 
 TEST_F(Cli, PortThatCannotBeOpenedExits2NamingTheDevice)
 {
-    for (const char* command : {"beep", "capture"}) {
-        CliProcess process({VR52LQ_CLI_PATH, "--device", "/nonexistent/ttyVR", command, "--protocol", "0"});
-        EXPECT_EQ(process.Finish(), 2) << command;
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"beep"}, std::vector<std::string>{"capture", "--protocol", "0"}}) {
+        std::vector<std::string> argv = {VR52LQ_CLI_PATH, "--device", "/nonexistent/ttyVR"};
+        argv.insert(argv.end(), command.begin(), command.end());
+        CliProcess process(argv);
+        EXPECT_EQ(process.Finish(), 2) << command[0];
         EXPECT_NE(process.err.find("/nonexistent/ttyVR"), std::string::npos) << process.err;
     }
 }

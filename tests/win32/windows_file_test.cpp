@@ -129,6 +129,16 @@ TEST_F(WindowsFiles, OnlyAPlainFileOrNothingIsReplaced)
     ::RemoveDirectoryW(Utf8ToWide(path("pasta")).c_str());
 }
 
+// Windows answers a name longer than its file systems take as it answers a
+// missing one: the name's length is what tells it.
+TEST_F(WindowsFiles, ANameTooLongIsSaidSo)
+{
+    const std::string name = std::string(300, 'n') + ".txt";
+    expectRefused(path(name), "o nome é longo demais para o sistema de arquivos");
+    EXPECT_THROW(ReadTextLines(path(name)), FileError);
+    EXPECT_TRUE(entries().empty());
+}
+
 TEST_F(WindowsFiles, FoldersOfWindowsPaths)
 {
     using vr52lq::platform::FolderOf;

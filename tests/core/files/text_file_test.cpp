@@ -16,6 +16,9 @@
 #include <vector>
 
 #include "files/file_error.h"
+#include "files/line_log_file.h"
+#include "files/reader_profile_file.h"
+#include "files/tag_list_file.h"
 #include "files/text_file.h"
 #include "temp_folder.h"
 
@@ -231,6 +234,45 @@ TEST_F(TextFileTest, OnlyAPlainFileOrNothingIsReplaced)
 
     EXPECT_NO_THROW(vr52lq::CheckWritableTarget(path("new.txt")));
     EXPECT_FALSE(fs::exists(path("new.txt")));
+}
+
+// A path that names no file at all is told as such, by every reader and
+// writer of files, never as "not a plain file".
+TEST_F(TextFileTest, ANameTooLongOrALinkLoopIsSaidSo)
+{
+    fs::create_symlink(path("loop-b"), path("loop-a"));
+    fs::create_symlink(path("loop-a"), path("loop-b"));
+    const struct {
+        std::string path, reason;
+    } cases[] = {
+        {path(std::string(300, 'n') + ".txt"), "o nome é longo demais para o sistema de arquivos"},
+        {path("loop-a"), "os atalhos (links simbólicos) do caminho levam de volta a si mesmos"},
+    };
+    const auto thrown = [](const std::function<void()>& attempt) {
+        try {
+            attempt();
+        } catch (const FileError& e) {
+            return std::string(e.what());
+        }
+        return std::string("(accepted)");
+    };
+    for (const auto& c : cases) {
+        vr52lq::ReaderProfile profile;
+        const std::vector<std::string> messages = {
+            thrown([&] { WriteTextLines(c.path, {"VR52LQ"}); }),
+            thrown([&] { vr52lq::CheckWritableTarget(c.path); }),
+            thrown([&] { ReadTextLines(c.path); }),
+            thrown([&] { vr52lq::LineLogFile log(c.path); }),
+            vr52lq::TagListFileRefusal(c.path),
+            vr52lq::ReadProfileFile(c.path, profile),
+        };
+        for (const std::string& message : messages) {
+            EXPECT_NE(message.find(c.path), std::string::npos) << message;
+            EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+            EXPECT_EQ(message.find("arquivo comum"), std::string::npos) << message;
+        }
+    }
+    EXPECT_EQ(entries(), 2u) << "nothing was written";
 }
 
 // A link to a plain file stays a link: the file it leads to is written whole.
