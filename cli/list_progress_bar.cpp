@@ -3,14 +3,14 @@
 #include <cstdio>
 #include <string>
 
+#include "os/stderr_terminal.h"
 #include "reader/tag_list_transfer.h"
-#include "stderr_terminal.h"
 
 namespace vr52lq::cli {
 
 ProgressBar::ProgressBar()
 {
-    if (StderrIsTerminal())
+    if (platform::StderrIsTerminal())
         SetListProgress([this](int position, int maximum) { draw(position, maximum); });
 }
 

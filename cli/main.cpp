@@ -12,11 +12,11 @@
 #include "link/port_bindings.h"
 #include "link/port_names.h"
 #include "link/serial_link.h"
+#include "os/utf8_arguments.h"
 #include "text/conversion_error.h"
 #include "text/decimal_text.h"
 #include "text/hex_text.h"
 #include "text/input_conversions.h"
-#include "utf8_arguments.h"
 
 namespace vr52lq::cli {
 namespace {
@@ -209,7 +209,7 @@ int main(int argc, char** argv)
 {
     int code = vr52lq::cli::kFailed;
     try {
-        std::vector<std::string> arguments = vr52lq::cli::Utf8Arguments(argc, argv);
+        std::vector<std::string> arguments = vr52lq::platform::Utf8Arguments(argc, argv);
         std::vector<char*> pointers;
         for (auto& argument : arguments)
             pointers.push_back(argument.data());

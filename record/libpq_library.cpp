@@ -2,17 +2,13 @@
 
 #include <string>
 
+#include "os/record_platform.h"
 #include "record_error.h"
-#include "record_platform.h"
 
 namespace vr52lq::record {
 namespace {
 
-#ifdef _WIN32
-constexpr const char* kLibraryName = "libpq.dll";
-#else
-constexpr const char* kLibraryName = "libpq.so.5";
-#endif
+const char* const kLibraryName = platform::kPostgresClientLibrary;
 
 [[noreturn]] void unavailable(const std::string& reason)
 {

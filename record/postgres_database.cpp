@@ -9,7 +9,7 @@
 #include "postgres_cancel.h"
 #include "record_database.h"
 #include "record_error.h"
-#include "socket_wait.h"
+#include "os/socket_wait.h"
 
 namespace vr52lq::record {
 namespace {

@@ -3,10 +3,10 @@
 #include <chrono>
 #include <ctime>
 
+#include "os/record_platform.h"
 #include "record_database.h"
 #include "record_error.h"
 #include "record_file.h"
-#include "record_platform.h"
 #include "record_rows.h"
 #include "record_schema.h"
 #include "record_texts.h"

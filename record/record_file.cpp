@@ -8,10 +8,10 @@
 #include <fstream>
 #include <system_error>
 
+#include "os/record_platform.h"
 #include "os/utf8_path.h"
 #include "record_database.h"
 #include "record_error.h"
-#include "record_platform.h"
 #include "record_schema.h"
 
 namespace vr52lq::record {

@@ -1,6 +1,6 @@
 #include "record_settings.h"
 
-#include "record_platform.h"
+#include "os/record_platform.h"
 
 namespace vr52lq::record {
 

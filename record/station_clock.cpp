@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "record_platform.h"
+#include "os/record_platform.h"
 
 namespace vr52lq::record {
 namespace {

@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "file_dialogs.h"
+#include "fixed_pitch_font.h"
 #include "frame_table_model.h"
 #include "monitor/frame_line.h"
 #include "monitor_inbox.h"
@@ -91,8 +92,7 @@ void FrameMonitorPanel::BuildLayout()
     tvFRAMES->header()->setStretchLastSection(true);
     for (int column = 0; column < FrameTableModel::ColumnCount; ++column)
         tvFRAMES->setColumnWidth(column, kColumnWidths[column]);
-    QFont fixed(QStringLiteral("Monospace"));
-    fixed.setStyleHint(QFont::TypeWriter);
+    const QFont fixed = console::FixedPitchFont();
     tvFRAMES->setFont(fixed);
 
     edBYTES = console::Named(new QLineEdit(this), "edBYTES");

@@ -5,27 +5,27 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <optional>
 
 #include "link/serial_link_wait.h"
 
 namespace console {
 namespace {
-#ifdef Q_OS_WIN
-// A Windows port is no descriptor the event loop can watch: the loop runs for
-// a short while at a time and the link asks the port in between.
-constexpr int kWindowsSliceMs = 15;
-#endif
+// A handle that is no descriptor (a Windows port) cannot be watched by the
+// event loop: the loop runs for a short while at a time and the link asks
+// the port in between.
+constexpr int kUnwatchedSliceMs = 15;
 
-void waitWithEventsRunning([[maybe_unused]] int descriptor, [[maybe_unused]] bool forOutput, int timeoutMs)
+void waitWithEventsRunning(int descriptor, bool forOutput, int timeoutMs)
 {
     QEventLoop loop;
-#ifdef Q_OS_WIN
-    timeoutMs = std::min(timeoutMs, kWindowsSliceMs);
-#else
-    QSocketNotifier ready(static_cast<qintptr>(descriptor),
-                          forOutput ? QSocketNotifier::Write : QSocketNotifier::Read);
-    QObject::connect(&ready, &QSocketNotifier::activated, &loop, &QEventLoop::quit);
-#endif
+    std::optional<QSocketNotifier> ready;
+    if (vr52lq::platform::kHandleIsDescriptor) {
+        ready.emplace(static_cast<qintptr>(descriptor), forOutput ? QSocketNotifier::Write : QSocketNotifier::Read);
+        QObject::connect(&*ready, &QSocketNotifier::activated, &loop, &QEventLoop::quit);
+    } else {
+        timeoutMs = std::min(timeoutMs, kUnwatchedSliceMs);
+    }
     QTimer limit;
     limit.setSingleShot(true);
     limit.setTimerType(Qt::PreciseTimer);

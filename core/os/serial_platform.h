@@ -14,6 +14,17 @@ namespace vr52lq::platform {
 using Handle = int;
 constexpr Handle kInvalidHandle = -1;
 
+#ifdef _WIN32
+// COMn is the system's own port n: there is no device to bind to it.
+inline constexpr bool kComIsSystemPort = true;
+// A Handle is the backend's slot, which no event loop outside it can watch.
+inline constexpr bool kHandleIsDescriptor = false;
+#else
+inline constexpr bool kComIsSystemPort = false;
+// A Handle is a file descriptor, which an event loop can watch for readiness.
+inline constexpr bool kHandleIsDescriptor = true;
+#endif
+
 // The device a port number names when nothing else maps it: /dev/ttyS<n-1> on
 // POSIX, \\.\COM<n> on Windows (the real port n).
 std::string DefaultDevicePath(int portNumber);

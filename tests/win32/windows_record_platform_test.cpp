@@ -9,9 +9,9 @@
 #include <cstring>
 #include <string>
 
-#include "record_platform.h"
-#include "record_settings.h"
+#include "os/record_platform.h"
 #include "os/wide_text.h"
+#include "record_settings.h"
 
 using namespace vr52lq::record;
 

@@ -205,8 +205,6 @@ private slots:
 
 private:
     TForm1& form() { return *form_; }
-    // With VR52LQ_SHOT_DIR set, the window as it is now goes to DIR/windows-NAME.png.
-    void shot(const QString& name);
     QStringList messages_;
     QStringList errors_;
     std::unique_ptr<QTemporaryDir> folder_;
@@ -243,13 +241,6 @@ void WindowsWindowTest::cleanup()
     folder_.reset();
 }
 
-void WindowsWindowTest::shot(const QString& name)
-{
-    const QString folder = qEnvironmentVariable("VR52LQ_SHOT_DIR");
-    if (!folder.isEmpty())
-        QVERIFY(form().grab().save(QDir(folder).filePath(QStringLiteral("windows-%1.png").arg(name))));
-}
-
 void WindowsWindowTest::everyTabShowsInTheWindowsStyle()
 {
     // The style plugin beside the program; without it Qt falls back to its plain "windows".
@@ -259,7 +250,6 @@ void WindowsWindowTest::everyTabShowsInTheWindowsStyle()
         QWidget* sheet = form().PageControl1->widget(i);
         QTRY_VERIFY(sheet->isVisible());
         QVERIFY(sheet->width() > 600 && sheet->height() > 400);
-        shot(QStringLiteral("tab%1").arg(i + 1));
     }
     form().PageControl1->setCurrentWidget(form().TabSheet1);
     QVERIFY2(HasDarkText(form().Button2), "the captions are not drawn: is a Tahoma font in the Wine prefix?");
@@ -290,7 +280,6 @@ void WindowsWindowTest::slaveCommandsReachTheReader()
     QCOMPARE(form().Edit3->text(), QStringLiteral("123456"));
     QCOMPARE(messages_, QStringList());
     QCOMPARE(errors_, QStringList());
-    shot(QStringLiteral("slave"));
 }
 
 void WindowsWindowTest::chosenComNumberIsThePortOpened()
@@ -334,7 +323,6 @@ void WindowsWindowTest::listRoundTripThroughFileDialogsWithAccents()
     QCOMPARE(errors_, QStringList());
     QCOMPARE(Contents(fetched), FullList(true));
     QCOMPARE(form().sgCAD->item(599, 1)->text(), U("Portão 599   "));
-    shot(QStringLiteral("list"));
 }
 
 void WindowsWindowTest::activeTagPacketIsAnswered()
@@ -376,7 +364,6 @@ void WindowsWindowTest::captureKeepsUpWithTheLine()
     // one starts 100 ms later, and Wine's drawing holds the window at times.
     QVERIFY2(mostWaiting < 83 * 23, qPrintable(QString::number(mostWaiting)));
     QVERIFY2(!log.contains(U("Atenção")), qPrintable(log.right(2000)));
-    shot(QStringLiteral("capture"));
 }
 
 void WindowsWindowTest::gravarKeepsTheWriteInTheRecord()
@@ -412,7 +399,6 @@ void WindowsWindowTest::gravarKeepsTheWriteInTheRecord()
     QCOMPARE(questions.size(), 1);
     QVERIFY2(questions[0].startsWith(U("Número de série 524001 já gravado em ")), qPrintable(questions[0]));
     QCOMPARE(record::ProductionRecord(record::RecordSettingsFromEnvironment()).Latest({}).size(), std::size_t{1});
-    shot(QStringLiteral("serial"));
 #else
     QSKIP("this build keeps no production record");
 #endif

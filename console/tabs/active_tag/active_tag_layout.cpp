@@ -1,6 +1,5 @@
 // The "Tag Ativo" tab: its controls. The single packet and the sequence are
 // in active_tag_packet.cpp, the page-write test in page_write_loop.cpp.
-#include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -12,10 +11,12 @@
 #include <QVBoxLayout>
 
 #include "active_tag_tab.h"
+#include "fixed_pitch_font.h"
 #include "tradiogroup.h"
 #include "widget_factory.h"
 #include "window_services.h"
 
+using console::FixedPitchFont;
 using console::KeepLastLines;
 using console::Named;
 
@@ -103,9 +104,7 @@ QPlainTextEdit* logMemo(ActiveTagControls& f, QWidget* sheet)
 {
     f.Memo4 = KeepLastLines(Named(new QPlainTextEdit(sheet), "Memo4"));
     // Answer bytes line up in columns only in a fixed-width font.
-    QFont font(QStringLiteral("Courier New"));
-    font.setStyleHint(QFont::Monospace);
-    f.Memo4->setFont(font);
+    f.Memo4->setFont(FixedPitchFont());
     f.Memo4->setPlainText(QStringLiteral("Memo1"));
     return f.Memo4;
 }

@@ -9,6 +9,7 @@
 #include "config_tab.h"
 #include "link/port_bindings.h"
 #include "link/serial_devices.h"
+#include "os/serial_platform.h"
 #include "text/conversion_error.h"
 #include "widget_factory.h"
 #include "window_services.h"
@@ -47,17 +48,17 @@ void ConfigTab::BuildDeviceChooser(QWidget* box)
                      [this] { WindowServices::RunGuarded([this] { cbDEVChange(); }); });
     WindowServices::Connect(c_.btATU, [this] { btATUClick(); });
 
-#ifdef Q_OS_WIN
-    // COMn is the system's own port n: there is nothing to bind.
-    for (QWidget* control : {static_cast<QWidget*>(c_.lbDEV), static_cast<QWidget*>(c_.cbDEV),
-                             static_cast<QWidget*>(c_.btATU), static_cast<QWidget*>(c_.lbORIG)})
-        control->setVisible(false);
-#else
+    if (vr52lq::platform::kComIsSystemPort) {
+        // There is nothing to bind.
+        for (QWidget* control : {static_cast<QWidget*>(c_.lbDEV), static_cast<QWidget*>(c_.cbDEV),
+                                 static_cast<QWidget*>(c_.btATU), static_cast<QWidget*>(c_.lbORIG)})
+            control->setVisible(false);
+        return;
+    }
     // An unreadable settings file leaves every port at its default; a saved
     // device that is gone is shown as missing, and only an open reports it.
     vr52lq::LoadSavedPortBindings();
     btATUClick();
-#endif
 }
 
 int ConfigTab::ChosenPort() const

@@ -1,4 +1,3 @@
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -8,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "capture_summary_panel.h"
+#include "fixed_pitch_font.h"
 #include "master_captions.h"
 #include "master_tab.h"
 #include "tshape.h"
@@ -28,9 +28,7 @@ QFrame* newPanel(QWidget* parent, const char* name, QFrame::Shape shape)
 void MasterTab::BuildLayout(QWidget* tab, console::WindowServices& window)
 {
     c_.Memo2 = Named(new QPlainTextEdit(tab), "Memo2");
-    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    fixed.setPointSize(12);
-    c_.Memo2->setFont(fixed);
+    c_.Memo2->setFont(FixedPitchFont(12));
     // A capture left running for a shift at line rate would otherwise hold
     // every frame since its start (about 300,000 an hour, some 1.7 KiB of
     // memory each). A frame takes two lines, for its text ends in its own

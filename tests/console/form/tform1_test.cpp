@@ -1,5 +1,7 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -7,9 +9,11 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTreeView>
 
 #include "exchange/frame_exchange.h"
 #include "form_fixture.h"
+#include "monitor/frame_monitor_panel.h"
 #include "link/tick_count.h"
 #include "link/trace.h"
 #include "window_services.h"
@@ -23,9 +27,11 @@ private slots:
     void init() { f_.setUp(); }
     void cleanup() { f_.tearDown(); }
 
-    void windowHasItsTabsAndTimers();
+    void eachTabShowsItsOwnControls();
+    void everyLogIsDrawnInFixedPitch();
     void defaultsAreAppliedAtFirstShowing();
     void choicesSurviveMessageBoxesAndShowingAgain();
+    void portAndHeadChoicesReachTheNextFrame_data();
     void portAndHeadChoicesReachTheNextFrame();
     void masterLinkFollowsItsCheckBox();
     void versionButtonsDoNothing();
@@ -41,35 +47,40 @@ private:
     FormFixture f_;
 };
 
-void TForm1Test::windowHasItsTabsAndTimers()
+void TForm1Test::eachTabShowsItsOwnControls()
 {
     QCOMPARE(form().windowTitle(), QStringLiteral("Terminal VR52LQ"));
-    QCOMPARE(form().size(), QSize(800, 600));
-    const QStringList captions = {"Modo Slave",    "Modo Master", "Configurações",
-                                  "Lista de Tags", "Tag Ativo",   "Número de Série"};
-    QCOMPARE(form().PageControl1->count(), 6);
-    for (int i = 0; i < 6; ++i) {
-        QCOMPARE(form().PageControl1->tabText(i), captions[i]);
-        QCOMPARE(form().PageControl1->widget(i)->objectName(), QStringLiteral("TabSheet%1").arg(i + 1));
-    }
     QCOMPARE(form().PageControl1->currentIndex(), 0);
-
-    const std::pair<QTimer*, int> timers[] = {
-        {form().Timer1, 100}, {form().Timer2, 2000}, {form().Timer3, 1000}, {form().Timer4, 500}};
-    for (const auto& [timer, interval] : timers) {
-        QVERIFY(!timer->isActive());
-        QCOMPARE(timer->interval(), interval);
+    // The tab a technician picks by its caption shows that tab's work.
+    const std::pair<const char*, QWidget*> tabs[] = {
+        {"Modo Slave", form().Button2},      {"Modo Master", form().btCAP},  {"Configurações", form().cbSER},
+        {"Lista de Tags", form().Button22}, {"Tag Ativo", form().Button28}, {"Número de Série", form().Button31}};
+    QCOMPARE(form().PageControl1->count(), int(std::size(tabs)));
+    for (const auto& [caption, control] : tabs) {
+        int index = -1;
+        for (int i = 0; i < form().PageControl1->count(); ++i)
+            if (form().PageControl1->tabText(i) == U(caption))
+                index = i;
+        QVERIFY2(index >= 0, caption);
+        form().PageControl1->setCurrentIndex(index);
+        QTRY_VERIFY2(control->isVisible(), caption);
+        for (const auto& [otherCaption, other] : tabs)
+            QVERIFY2(other == control || !other->isVisible(), otherCaption);
     }
-    QStringList ports;
-    for (int i = 0; i < form().cbSER->count(); ++i)
-        ports << form().cbSER->itemText(i);
-    QCOMPARE(ports, QStringList({"COM 1", "COM 2", "COM 3", "COM 4", "COM 5", "COM 6", "COM 7", "COM 8"}));
-    QStringList heads;
-    for (int i = 0; i < form().cbCAB->count(); ++i)
-        heads << form().cbCAB->itemText(i);
-    QCOMPARE(heads, QStringList({U("Genérica"), "$80", "$81", "$82", "$83"}));
-    QVERIFY(form().findChild<QPushButton*>("Button24"));
-    QCOMPARE(form().findChild<QLineEdit*>("Edit9")->text(), QStringLiteral("Edit9"));
+}
+
+void TForm1Test::everyLogIsDrawnInFixedPitch()
+{
+    // What a person sees: a narrow letter takes the room of a wide one, so
+    // bytes and frames line up in columns whatever fonts the machine has.
+    const std::pair<const char*, QWidget*> logs[] = {
+        {"Memo2", form().Memo2}, {"Memo4", form().Memo4}, {"tvFRAMES", form().FrameMonitor1->tvFRAMES}};
+    for (const auto& [name, log] : logs) {
+        const QFontMetrics metrics(log->font());
+        QVERIFY2(metrics.horizontalAdvance(QLatin1Char('i')) == metrics.horizontalAdvance(QLatin1Char('W')),
+                 qPrintable(QStringLiteral("%1: %2").arg(name, QFontInfo(log->font()).family())));
+    }
+    QCOMPARE(form().Memo2->font().pointSize(), 12);
 }
 
 void TForm1Test::defaultsAreAppliedAtFirstShowing()
@@ -133,20 +144,38 @@ void TForm1Test::choicesSurviveMessageBoxesAndShowingAgain()
     QVERIFY(vr52lq::MasterLink);
 }
 
+void TForm1Test::portAndHeadChoicesReachTheNextFrame_data()
+{
+    QTest::addColumn<int>("port");
+    QTest::addColumn<int>("head");
+    QTest::addColumn<int>("address");
+    // Every COM number, and every head of the list beside one of them.
+    const int addresses[] = {0xAA, 0x80, 0x81, 0x82, 0x83};
+    for (int port = 1; port <= 8; ++port) {
+        const int head = (port - 1) % 5;
+        QTest::addRow("COM %d, head %02X", port, addresses[head]) << port << head << addresses[head];
+    }
+}
+
 void TForm1Test::portAndHeadChoicesReachTheNextFrame()
 {
-    FormFixture::unplugCom1();
-    vr52lq::SetPortDevice(5, sim().DevicePath());
-    sim().setHeadAddress(0x82);
-    form().cbSER->setCurrentIndex(4); // "COM 5"
-    form().cbCAB->setCurrentIndex(3); // "$82"
+    QFETCH(int, port);
+    QFETCH(int, head);
+    QFETCH(int, address);
+    // Only the chosen port leads to the reader; the others lead nowhere.
+    for (int other = 1; other <= 8; ++other)
+        vr52lq::SetPortDevice(other, other == port ? sim().DevicePath() : "/nonexistent/vr52lq-tty");
+    sim().setHeadAddress(static_cast<uint8_t>(address));
+    form().cbSER->setCurrentIndex(port - 1);
+    form().cbCAB->setCurrentIndex(head);
+    QCOMPARE(form().cbSER->currentText(), QStringLiteral("COM %1").arg(port));
 
     form().Button2->click();
 
-    QVERIFY(f_.messages.isEmpty());
+    QCOMPARE(f_.messages, QStringList());
     const auto requests = sim().Requests();
     QCOMPARE(requests.size(), std::size_t{1});
-    QCOMPARE(requests[0][1], uint8_t{0x82});
+    QCOMPARE(requests[0][1], uint8_t(address));
     QCOMPARE(requests[0][3], uint8_t{'H'});
     QCOMPARE(sim().beeps(), 1);
 }

@@ -31,7 +31,6 @@ private slots:
     void badInputCountedApartNeverATag();
     void exportWritesTheSummaryAsCsv();
     void theTabKeepsItsControlsAndTheSummaryFitsAtTheMinimumSize();
-    void screenshotOfACapture();
 
 private:
     TForm1& form() { return *f_.form; }
@@ -187,27 +186,6 @@ void CaptureSummaryPanelTest::theTabKeepsItsControlsAndTheSummaryFitsAtTheMinimu
         QVERIFY(panel().chLEITURAS->width() >= 160);
     }
     QVERIFY(form().minimumSize().width() <= 800 && form().minimumSize().height() <= 600);
-}
-
-void CaptureSummaryPanelTest::screenshotOfACapture()
-{
-    const QByteArray shots = qgetenv("VR52LQ_SHOT_DIR");
-    if (shots.isEmpty())
-        QSKIP("VR52LQ_SHOT_DIR names no folder");
-    form().PageControl1->setCurrentWidget(form().TabSheet2);
-    f_.sim->SetPaced(true, 19200);
-    startCapture(form().rbPROT2);
-    f_.sim->StartMaster(1, {{"0000000001", milliseconds(25), 0},
-                            {"0012345678", milliseconds(60), 0},
-                            {"00000000C3", milliseconds(100), 80},
-                            {"FF80000001", milliseconds(500), 0}});
-    QTest::qWait(12000);
-    f_.sim->InjectNext(vr52sim::Fault::NoiseBeforeFrame);
-    QTest::qWait(8000);
-    panel().tvTAGS->selectRow(rowOf("0012345678"));
-    panel().Refresh();
-    QVERIFY(form().grab().save(QDir(QString::fromLocal8Bit(shots)).filePath(QStringLiteral("capture-summary.png"))));
-    stopCapture();
 }
 
 QTEST_MAIN(CaptureSummaryPanelTest)

@@ -1,4 +1,3 @@
-#include <QFontInfo>
 #include <QFrame>
 #include <QPushButton>
 #include <QRadioButton>
@@ -61,8 +60,6 @@ void MasterTabTest::stopCapture()
 void MasterTabTest::controlsStartIdle()
 {
     QVERIFY(form().Memo2->toPlainText().isEmpty());
-    QVERIFY(QFontInfo(form().Memo2->font()).fixedPitch());
-    QCOMPARE(form().Memo2->font().pointSize(), 12);
     QVERIFY(form().spA->isHidden());
     QCOMPARE(form().btCAP->text(), QStringLiteral("Iniciar Captura"));
     QVERIFY(form().rbPROT1->isChecked() && form().rbCONF2->isChecked());

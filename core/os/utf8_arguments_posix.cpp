@@ -1,10 +1,10 @@
-#include "utf8_arguments.h"
+#include "os/utf8_arguments.h"
 
-namespace vr52lq::cli {
+namespace vr52lq::platform {
 
 std::vector<std::string> Utf8Arguments(int argc, char** argv)
 {
     return std::vector<std::string>(argv, argv + argc);
 }
 
-} // namespace vr52lq::cli
+} // namespace vr52lq::platform

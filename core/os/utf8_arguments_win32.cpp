@@ -1,4 +1,4 @@
-#include "utf8_arguments.h"
+#include "os/utf8_arguments.h"
 
 #include <windows.h>
 
@@ -6,7 +6,7 @@
 
 #include "os/wide_text.h"
 
-namespace vr52lq::cli {
+namespace vr52lq::platform {
 
 std::vector<std::string> Utf8Arguments(int argc, char** argv)
 {
@@ -17,9 +17,9 @@ std::vector<std::string> Utf8Arguments(int argc, char** argv)
         return std::vector<std::string>(argv, argv + argc);
     std::vector<std::string> arguments;
     for (int i = 0; i < count; ++i)
-        arguments.push_back(platform::WideToUtf8(wide[i]));
+        arguments.push_back(WideToUtf8(wide[i]));
     ::LocalFree(wide);
     return arguments;
 }
 
-} // namespace vr52lq::cli
+} // namespace vr52lq::platform

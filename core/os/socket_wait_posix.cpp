@@ -1,4 +1,4 @@
-#include "socket_wait.h"
+#include "os/socket_wait.h"
 
 #include <poll.h>
 

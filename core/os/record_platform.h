@@ -3,9 +3,9 @@
 #include <ctime>
 #include <string>
 
-// What the production record asks of the operating system, one source per
-// system (record_platform_posix.cpp, record_platform_win32.cpp). Texts are
-// UTF-8 on both.
+// What the production record (record/) asks of the operating system, one
+// source per system (record_platform_posix.cpp, record_platform_win32.cpp).
+// Texts are UTF-8 on both. Its namespace is the record's: nothing else uses it.
 namespace vr52lq::record::platform {
 
 int64_t CurrentProcessId();
@@ -29,6 +29,13 @@ char PathSeparator();
 // stations creating the same new record at once each build it aside and move
 // it in; the one that comes second keeps the first one's file.
 bool MoveNewFile(const std::string& from, const std::string& to);
+
+// The PostgreSQL client library's file name on this system.
+#ifdef _WIN32
+inline constexpr const char* kPostgresClientLibrary = "libpq.dll";
+#else
+inline constexpr const char* kPostgresClientLibrary = "libpq.so.5";
+#endif
 
 // A shared library opened by its file name at run time (nullptr with the
 // system's `reason` when it cannot be), and one of its functions (nullptr

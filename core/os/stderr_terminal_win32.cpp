@@ -1,8 +1,8 @@
-#include "stderr_terminal.h"
+#include "os/stderr_terminal.h"
 
 #include <windows.h>
 
-namespace vr52lq::cli {
+namespace vr52lq::platform {
 
 // A console answers GetConsoleMode; the NUL device, which _isatty takes for a
 // terminal, does not.
@@ -12,4 +12,4 @@ bool StderrIsTerminal()
     return ::GetConsoleMode(::GetStdHandle(STD_ERROR_HANDLE), &mode) != FALSE;
 }
 
-} // namespace vr52lq::cli
+} // namespace vr52lq::platform
