@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -248,6 +249,88 @@ TEST_F(CliRecord, AReadOnlyRecordCanBeReadButNotWritten)
     }
     EXPECT_EQ(sim().Requests().size(), sent);
     ::chmod(folder_.path("").c_str(), 0755);
+}
+
+// Another user's program reading the record, in a folder both may write,
+// leaves no log or index of its own there: the owner's next write goes on,
+// and what the owner's open record holds in its log is read too.
+TEST_F(CliRecord, AReaderLeavesNothingBesideTheRecordThatItsOwnerCannotWrite)
+{
+    if (::geteuid() != 0 || ::access("/usr/bin/setpriv", X_OK) != 0)
+        GTEST_SKIP() << "needs root and setpriv to run as two other users";
+    ASSERT_EQ(cli({"serial-number", "05", "001"}).exitCode, 0);
+    const std::string path = folder_.path("registro.sqlite");
+    ASSERT_EQ(::chmod(folder_.path("").c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(sim().DevicePath().c_str(), 0666), 0);
+    ASSERT_EQ(::chown(path.c_str(), 40001, 40001), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    auto as = [&](const char* uid, std::vector<std::string> args) {
+        std::vector<std::string> argv = {"/usr/bin/setpriv", std::string("--reuid=") + uid,
+                                          std::string("--regid=") + uid, "--clear-groups", "--"};
+        for (const auto& arg : command(std::move(args)))
+            argv.push_back(arg);
+        return RunCli(argv);
+    };
+    auto leftBeside = [&] {
+        std::string left;
+        for (const char* suffix : {"-wal", "-shm"}) {
+            struct stat info{};
+            if (::stat((path + suffix).c_str(), &info) == 0 && info.st_uid != 40001)
+                left += std::string(suffix) + " ";
+        }
+        return left;
+    };
+    const CliResult read = as("40002", {"production-log"});
+    EXPECT_EQ(read.exitCode, 0) << read.err;
+    EXPECT_EQ(lines(read.out).size(), 2u);
+    EXPECT_EQ(leftBeside(), "");
+    const CliResult write = as("40001", {"serial-number", "05", "002"});
+    EXPECT_EQ(write.exitCode, 0) << write.err;
+
+    {
+        // The owner's window keeps the record open, its last number still in the log.
+        vr52lq::record::RecordSettings settings = vr52lq::record::RecordSettingsFromEnvironment();
+        vr52lq::record::ProductionRecord open(settings);
+        open.Reserve({"05", 2026, "777", 5260777}, false);
+        const CliResult whileOpen = as("40002", {"production-log", "--serial", "5260777"});
+        EXPECT_EQ(whileOpen.exitCode, 0) << whileOpen.err;
+        EXPECT_EQ(lines(whileOpen.out).size(), 2u) << whileOpen.out;
+    }
+    EXPECT_EQ(leftBeside(), "");
+    EXPECT_EQ(as("40001", {"serial-number", "05", "003"}).exitCode, 0);
+}
+
+// A share mounted read-only: the record is listed and asked for the next
+// free number; a write is refused before anything is sent.
+TEST_F(CliRecord, ARecordOnAReadOnlyMountIsRead)
+{
+    ASSERT_EQ(cli({"serial-number", "05", "001"}).exitCode, 0);
+    const std::string mount = folder_.path("somente-leitura");
+    std::filesystem::create_directory(mount);
+    const std::vector<std::string> readOnly = {
+        "/usr/bin/unshare", "-m", "sh", "-c",
+        "mount --bind \"$0\" \"$1\" && mount -o remount,bind,ro \"$1\" && shift && exec \"$@\"", folder_.path(""),
+        mount};
+    auto run = [&](std::vector<std::string> args) {
+        std::vector<std::string> argv = readOnly;
+        for (const auto& arg : command(std::move(args)))
+            argv.push_back(arg);
+        return RunCli(argv);
+    };
+    if (RunCli({readOnly[0], "-m", "true"}).exitCode != 0)
+        GTEST_SKIP() << "no mount namespace for a read-only mount here";
+    ::setenv("VR52LQ_RECORD_PATH", (mount + "/registro.sqlite").c_str(), 1);
+    const CliResult log = run({"production-log"});
+    EXPECT_EQ(log.exitCode, 0) << log.err;
+    EXPECT_EQ(lines(log.out).size(), 2u);
+    const CliResult next = run({"next-free", "05"});
+    EXPECT_EQ(next.exitCode, 0) << next.err;
+    EXPECT_EQ(next.out, "002\n");
+    const std::size_t sent = sim().Requests().size();
+    const CliResult write = run({"serial-number", "05", "002"});
+    EXPECT_EQ(write.exitCode, 1);
+    EXPECT_NE(write.err.find("só pode ser lido nesta estação"), std::string::npos) << write.err;
+    EXPECT_EQ(sim().Requests().size(), sent);
 }
 
 } // namespace
