@@ -18,4 +18,12 @@ public:
     using RecordError::RecordError;
 };
 
+// The record found is not the one this station numbers against (a new one,
+// or another), or that one is gone: nothing may be sent until a person starts
+// a record on purpose (RecordStart::New).
+class UnknownRecord : public RecordError {
+public:
+    using RecordError::RecordError;
+};
+
 } // namespace vr52lq::record

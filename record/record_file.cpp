@@ -12,6 +12,7 @@
 #include "record_database.h"
 #include "record_error.h"
 #include "record_platform.h"
+#include "record_identity.h"
 #include "record_schema.h"
 #include "wal_pages.h"
 
@@ -67,6 +68,7 @@ void createRecordFile(const std::string& path, std::chrono::seconds lockTimeout)
         {
             const auto db = OpenSqliteDatabase({aside, true, lockTimeout, path});
             EnsureRecordSchema(*db, true);
+            EnsureRecordIdentity(*db);
         } // closed: its log is folded into the file and removed
         if (!platform::MoveNewFile(aside, path) && !fs::exists(PathFromUtf8(path), ec))
             throw RecordError("Registro de produção " + path + ": não foi possível criar o arquivo.");
@@ -100,6 +102,12 @@ void CheckRecordFile(const std::string& path)
     if (size % pageSize != 0 || pagesMissing(path, size / pageSize, pagesValid ? pages : 0))
         refuse(path, "o arquivo está truncado (" + std::to_string(size) +
                          (pagesValid ? " de " + std::to_string(expected) : std::string()) + " bytes).");
+}
+
+bool RecordFileExists(const std::string& path)
+{
+    std::error_code ec;
+    return fs::exists(PathFromUtf8(path), ec) || ec;
 }
 
 std::unique_ptr<RecordDatabase> OpenRecordFile(const std::string& path, std::chrono::seconds lockTimeout)

@@ -10,6 +10,7 @@
 #include "production_record.h"
 #include "record_database.h"
 #include "record_error.h"
+#include "temp_folder.h"
 #include "record_fixture.h"
 #include "record_race.h"
 #include "record_scenarios.h"
@@ -35,6 +36,7 @@ protected:
         ASSERT_TRUE(server_->unavailable().empty()) << server_->unavailable();
         ::setenv("VR52LQ_RECORD_URL", server_->Url().c_str(), 1);
         ::unsetenv("VR52LQ_RECORD_PATH");
+        ::setenv("VR52LQ_STATION_FILE", station_.path("estacao.ini").c_str(), 1);
     }
 
     static RecordSettings settings(const std::string& station)
@@ -45,6 +47,7 @@ protected:
     }
 
     static std::unique_ptr<PostgresServer> server_;
+    TempFolder station_;
 };
 
 std::unique_ptr<PostgresServer> PostgresRecord::server_;

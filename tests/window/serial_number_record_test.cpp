@@ -114,6 +114,7 @@ void SerialNumberRecordTest::init()
     QVERIFY(folder_->isValid());
     qunsetenv("VR52LQ_RECORD_URL");
     qputenv("VR52LQ_RECORD_PATH", folder_->filePath(QStringLiteral("registro.sqlite")).toLocal8Bit());
+    qputenv("VR52LQ_STATION_FILE", folder_->filePath(QStringLiteral("estacao.ini")).toLocal8Bit());
 #if VR52LQ_HAVE_RECORD
     qputenv("VR52LQ_STATION", kStation);
 #endif

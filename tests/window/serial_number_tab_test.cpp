@@ -56,6 +56,7 @@ void SerialNumberTabTest::init()
     QVERIFY(recordFolder_->isValid());
     qunsetenv("VR52LQ_RECORD_URL");
     qputenv("VR52LQ_RECORD_PATH", recordFolder_->filePath(QStringLiteral("registro.sqlite")).toLocal8Bit());
+    qputenv("VR52LQ_STATION_FILE", recordFolder_->filePath(QStringLiteral("estacao.ini")).toLocal8Bit());
     fx_.setUp(false);
     ui_hooks::currentDate = [] { return QDate(2024, 3, 1); };
     fx_.form->show();
