@@ -143,6 +143,7 @@ std::vector<Command> ProductionCommands()
     return {
         {"serial-number", kSerialUsage, serialNumber, true},
         {"page-test", kPageTestUsage, pageTest, true},
+        {"record-init", kRecordInitUsage, RecordInit, false},
     };
 }
 

@@ -41,23 +41,26 @@ std::optional<StationMemory> memoryOf(const RecordSettings& settings)
 // Why nothing is sent, and the one way on that a person takes on purpose.
 UnknownRecord unknownRecord(const std::string& found, const StationMemory& memory)
 {
-    return UnknownRecord("Registro de produção " + found + " Esta estação numerou por " + MemoryText(memory) +
+    return UnknownRecord("Registro de produção " + found + " Esta estação numera " + MemoryText(memory) +
                          ". Nada foi enviado ao leitor: num registro novo os números já gravados em tags seriam "
                          "dados de novo. Aponte VR52LQ_RECORD_PATH ou VR52LQ_RECORD_URL de volta para aquele "
                          "registro; para começar um registro novo de propósito, use vr52lq-cli record-init.");
 }
 
+// `started`: there was no record, and one is made now.
 std::unique_ptr<RecordDatabase> openDatabase(const RecordSettings& settings, bool mayStart,
-                                             const std::optional<StationMemory>& memory)
+                                             const std::optional<StationMemory>& memory, bool& started)
 {
     if (settings.url.empty()) {
-        if (!mayStart && !RecordFileExists(settings.path))
+        started = !RecordFileExists(settings.path);
+        if (started && !mayStart)
             throw unknownRecord(settings.path + ": o arquivo não existe.", *memory);
         return OpenRecordFile(settings.path, settings.lockTimeout);
     }
     auto db = OpenPostgresDatabase(
         {settings.url, settings.connectTimeout, settings.lockTimeout, "vr52lq " + settings.station});
-    if (!mayStart && !db->HasTable("production_record"))
+    started = !db->HasTable("production_record");
+    if (started && !mayStart)
         throw unknownRecord(db->Location() + ": o banco de dados não tem registro.", *memory);
     return db;
 }
@@ -65,7 +68,8 @@ std::unique_ptr<RecordDatabase> openDatabase(const RecordSettings& settings, boo
 
 ProductionRecord::ProductionRecord(RecordSettings settings, RecordStart start)
     : settings_(std::move(settings)), host_(platform::MachineName()), memory_(memoryOf(settings_)),
-      db_(openDatabase(settings_, start == RecordStart::New || !memory_, memory_))
+      remembered_(memory_),
+      db_(openDatabase(settings_, start == RecordStart::New || !memory_, memory_, started_))
 {
     // A file only ever holds a record made through OpenRecordFile; a server's
     // database gets its tables on first use.
@@ -105,6 +109,8 @@ void ProductionRecord::refuseIfReadOnly() const
 void ProductionRecord::adopt()
 {
     refuseIfReadOnly();
+    if (memory_ && !memory_->identity.empty() && memory_->identity == identity_)
+        return; // already its record: its count goes on
     const std::time_t now = std::time(nullptr);
     memory_ = StationMemory{identity_, Location(), StationTime(now, false), 0};
     if (!settings_.stationFile.empty())

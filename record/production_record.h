@@ -148,6 +148,9 @@ public:
     // empty for a record of an earlier version opened read-only.
     const std::string& Identity() const { return identity_; }
     const std::string& Created() const { return created_; }
+    bool Started() const { return started_; } // this opening made the record
+    // What the station remembered of its record when it was opened.
+    const std::optional<StationMemory>& Remembered() const { return remembered_; }
     std::string Location() const; // the file or the server, for messages
     bool ReadOnly() const;        // this station may only read the record
 
@@ -170,6 +173,8 @@ private:
     RecordSettings settings_;
     std::string host_;
     std::optional<StationMemory> memory_;
+    std::optional<StationMemory> remembered_;
+    bool started_ = false;
     std::unique_ptr<RecordDatabase> db_;
     std::string identity_;
     std::string created_;

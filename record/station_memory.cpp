@@ -77,8 +77,8 @@ void WriteStationMemory(const std::string& path, const StationMemory& memory)
 std::string MemoryText(const StationMemory& memory)
 {
     if (memory.identity.empty())
-        return "um registro que o arquivo desta estação não diz qual é";
-    return "o registro " + memory.identity + " em " + memory.location + ", desde " + memory.since + ", com " +
+        return "por um registro que o arquivo desta estação não diz qual é";
+    return "pelo registro " + memory.identity + " em " + memory.location + ", desde " + memory.since + ", com " +
            std::to_string(memory.numbers) + (memory.numbers == 1 ? " número" : " números");
 }
 

@@ -35,8 +35,8 @@ std::optional<StationMemory> ReadStationMemory(const std::string& path);
 // Whole or not at all. Throws RecordError.
 void WriteStationMemory(const std::string& path, const StationMemory& memory);
 
-// "o registro 5f0c... em <local>, desde <desde>, com 1234 números", or what a
-// memory that cannot be read says.
+// "pelo registro 5f0c... em <local>, desde <desde>, com 1234 números", or
+// what a memory that cannot be read says.
 std::string MemoryText(const StationMemory& memory);
 
 } // namespace vr52lq::record

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -332,6 +333,67 @@ TEST_F(CliRecord, ARecordOnAReadOnlyMountIsRead)
     EXPECT_EQ(write.exitCode, 1);
     EXPECT_NE(write.err.find("só pode ser lido nesta estação"), std::string::npos) << write.err;
     EXPECT_EQ(sim().Requests().size(), sent);
+}
+
+// A station that numbered through a record never starts another on its own:
+// the record moved away, a typo in its path, another record in its place are
+// each refused before anything is sent, saying which record it used. Only
+// record-init, a person's act, ties it to another one.
+TEST_F(CliRecord, ALostRecordIsNeverStartedAgainOnItsOwn)
+{
+    ASSERT_EQ(cli({"serial-number", "07", "001"}).exitCode, 0);
+    const std::string record = folder_.path("registro.sqlite");
+    const std::string moved = folder_.path("movido.sqlite");
+    {
+        // Another station's record, started on purpose there.
+        const std::string other = folder_.path("outro.sqlite");
+        ::setenv("VR52LQ_RECORD_PATH", other.c_str(), 1);
+        ::setenv("VR52LQ_STATION_FILE", folder_.path("outra-estacao.ini").c_str(), 1);
+        ASSERT_EQ(RunCli({VR52LQ_CLI_PATH, "record-init"}).exitCode, 0);
+        ::setenv("VR52LQ_STATION_FILE", folder_.path("estacao.ini").c_str(), 1);
+    }
+    const std::size_t sent = sim().Requests().size();
+    ASSERT_EQ(std::rename(record.c_str(), moved.c_str()), 0);
+    const struct {
+        const char* name;
+        std::string path;
+        const char* said;
+    } cases[] = {
+        {"moved away", record, "registro.sqlite: o arquivo não existe."},
+        {"a typo in its folder", folder_.path("regsitro/registro.sqlite"), "regsitro/registro.sqlite: o arquivo não existe."},
+        {"another record in its place", folder_.path("outro.sqlite"), "não é o registro pelo qual esta estação numera"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::setenv("VR52LQ_RECORD_PATH", c.path.c_str(), 1);
+        const CliResult refused = cli({"serial-number", "07", "002"});
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_NE(refused.err.find(c.said), std::string::npos) << refused.err;
+        EXPECT_NE(refused.err.find("Esta estação numera pelo registro "), std::string::npos) << refused.err;
+        EXPECT_NE(refused.err.find("em " + record + ", desde "), std::string::npos) << refused.err;
+        EXPECT_NE(refused.err.find(", com 1 número. Nada foi enviado"), std::string::npos) << refused.err;
+        EXPECT_NE(refused.err.find("vr52lq-cli record-init"), std::string::npos) << refused.err;
+        EXPECT_EQ(sim().Requests().size(), sent);
+    }
+    EXPECT_FALSE(std::filesystem::exists(record));
+    EXPECT_FALSE(std::filesystem::exists(folder_.path("regsitro")));
+
+    // The same record found where it was moved to goes on as before.
+    ::setenv("VR52LQ_RECORD_PATH", moved.c_str(), 1);
+    EXPECT_EQ(cli({"serial-number", "07", "001"}).exitCode, 64);
+    EXPECT_EQ(cli({"serial-number", "07", "002"}).exitCode, 0);
+
+    // A person moves the station to the other record.
+    ::setenv("VR52LQ_RECORD_PATH", folder_.path("outro.sqlite").c_str(), 1);
+    EXPECT_EQ(cli({"record-init", "agora"}).exitCode, 64);
+    const CliResult init = cli({"record-init"});
+    EXPECT_EQ(init.exitCode, 0) << init.err;
+    EXPECT_NE(init.out.find("Esta estação passa a numerar pelo registro "), std::string::npos) << init.out;
+    EXPECT_NE(init.out.find("Antes numerava pelo registro "), std::string::npos) << init.out;
+    EXPECT_NE(init.out.find(", com 2 números: os números gravados em tags"), std::string::npos) << init.out;
+    EXPECT_EQ(cli({"serial-number", "07", "003"}).exitCode, 0);
+    ::setenv("VR52LQ_RECORD_PATH", moved.c_str(), 1);
+    EXPECT_EQ(cli({"serial-number", "07", "004"}).exitCode, 1);
 }
 
 } // namespace

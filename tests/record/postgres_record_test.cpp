@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -186,6 +187,37 @@ TEST_F(PostgresRecord, TheToolSaysNothingOnStderrWhenAllIsWell)
         EXPECT_EQ(result.exitCode, 0) << result.err;
         EXPECT_EQ(result.err, "") << "run " << run;
     }
+}
+
+// The server's record has one name for every station. A station that
+// numbered through it and then finds the local file (its address left out)
+// sends nothing.
+TEST_F(PostgresRecord, AStationThatNumberedThroughTheServerRefusesItsLocalFile)
+{
+    std::string identity;
+    {
+        ProductionRecord line1(settings("Linha 1"));
+        const Reservation reserved = line1.Reserve(RequestFor(5269001, "05", "901"), false);
+        ASSERT_EQ(reserved.kind, Kind::Reserved);
+        line1.StartWrite(reserved.id);
+        line1.Finish(reserved.id, MadeUpReport(SerialWriteOutcome::Verified, "W", "W"));
+        identity = line1.Identity();
+        ASSERT_EQ(identity.size(), 32u);
+    }
+    EXPECT_EQ(ProductionRecord(settings("Linha 2")).Identity(), identity);
+
+    RecordSettings local = settings("Linha 1");
+    local.url.clear();
+    local.path = station_.path("registro-producao.sqlite");
+    try {
+        ProductionRecord record(local);
+        FAIL() << "a new record was started";
+    } catch (const UnknownRecord& e) {
+        EXPECT_NE(std::string(e.what()).find("pelo registro " + identity + " em servidor PostgreSQL"),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_FALSE(std::filesystem::exists(local.path));
 }
 
 TEST_F(PostgresRecord, AServerThatCannotBeReachedIsSaidPlainly)

@@ -108,6 +108,7 @@ TEST_F(RecordOpening, AFileCutAtAPageIsRefusedEvenWithALogBesideIt)
     const std::string cut = FileContents(path());
     const std::string said = refusal();
     EXPECT_NE(said.find("o arquivo está truncado"), std::string::npos) << said;
+    EXPECT_EQ(said.find("VR52LQ_RECORD_PATH"), std::string::npos) << said; // another file hands numbers out again
     EXPECT_EQ(FileContents(path()), cut);
     EXPECT_EQ(FileContents(path() + "-wal"), log);
 
