@@ -42,9 +42,10 @@ std::optional<StationMemory> memoryOf(const RecordSettings& settings)
 UnknownRecord unknownRecord(const std::string& found, const StationMemory& memory)
 {
     return UnknownRecord("Registro de produção " + found + " Esta estação numera " + MemoryText(memory) +
-                         ". Nada foi enviado ao leitor: num registro novo os números já gravados em tags seriam "
-                         "dados de novo. Aponte VR52LQ_RECORD_PATH ou VR52LQ_RECORD_URL de volta para aquele "
-                         "registro; para começar um registro novo de propósito, use vr52lq-cli record-init.");
+                             ". Nada foi enviado ao leitor: num registro novo os números já gravados em tags "
+                             "seriam dados de novo.",
+                         "Aponte VR52LQ_RECORD_PATH ou VR52LQ_RECORD_URL de volta para aquele registro; para "
+                         "começar um registro novo de propósito, use vr52lq-cli record-init.");
 }
 
 // `started`: there was no record, and one is made now.

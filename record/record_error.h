@@ -23,7 +23,16 @@ public:
 // a record on purpose (RecordStart::New).
 class UnknownRecord : public RecordError {
 public:
-    using RecordError::RecordError;
+    // `situation`: which record was found and which one the station used;
+    // `wayOn`: what the technician at the tool may do about it.
+    UnknownRecord(const std::string& situation, const std::string& wayOn)
+        : RecordError(situation + " " + wayOn), situation_(situation)
+    {
+    }
+    const std::string& Situation() const { return situation_; }
+
+private:
+    std::string situation_;
 };
 
 } // namespace vr52lq::record
