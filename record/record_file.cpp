@@ -38,8 +38,8 @@ uint32_t bigEndian(const std::array<unsigned char, kHeaderSize>& header, std::si
 [[noreturn]] void refuse(const std::string& path, const std::string& why)
 {
     throw RecordError("Registro de produção " + path + ": " + why +
-                      " O arquivo fica como está e nenhum número é dado por ele; restaure a última cópia deste "
-                      "registro no lugar dele.");
+                      " O arquivo fica como está e nenhum número é dado por ele; restaure a cópia deste registro "
+                      "no lugar dele (os números dados depois da cópia não estão nela: confira-os nos tags).");
 }
 
 // The pages past the end of the file, up to the size the database has,
