@@ -1,6 +1,7 @@
 // Opening a record file writes nothing before the file is known to be a
 // record: another program's database is refused as it was, and a file cut
-// short is refused whatever log lies beside it.
+// short is refused whatever log lies beside it; a station whose memory of
+// its record cannot be read numbers through none until a person chooses one.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -114,6 +115,32 @@ TEST_F(RecordOpening, AFileCutAtAPageIsRefusedEvenWithALogBesideIt)
 
     writeBytes(path(), whole);
     EXPECT_EQ(ProductionRecord(settings()).NextFreeNumber("05", 2026), "303");
+}
+
+// A station file that does not say which record it used ties the station to
+// none: nothing is sent until a person chooses the record.
+TEST_F(RecordOpening, AStationFileThatSaysNoRecordRefusesEveryRecordUntilOneIsChosen)
+{
+    const std::string stationFile = folder_.path("estacao.ini");
+    { ProductionRecord first(settings()); } // the first use starts the record: nothing remembered yet
+    ASSERT_FALSE(std::filesystem::exists(stationFile));
+    writeBytes(stationFile, std::string("\x00\x01garbage", 9));
+    {
+        ProductionRecord record(settings());
+        try {
+            record.Reserve(RequestFor(526001), false);
+            ADD_FAILURE() << "reserved";
+        } catch (const UnknownRecord& e) {
+            EXPECT_NE(std::string(e.what()).find("por um registro que o arquivo desta estação não diz qual é"),
+                      std::string::npos)
+                << e.what();
+        }
+        EXPECT_TRUE(record.Latest({}).empty());
+    }
+    ProductionRecord chosen(settings(), RecordStart::New);
+    EXPECT_EQ(chosen.Identity().size(), 32u);
+    EXPECT_EQ(chosen.Reserve(RequestFor(526001), false).kind, Reservation::Kind::Reserved);
+    EXPECT_NE(FileContents(stationFile).find("identidade=" + chosen.Identity() + "\r\n"), std::string::npos);
 }
 
 } // namespace
