@@ -57,6 +57,7 @@ const std::map<std::string, std::string>& commandSummaries()
         {"page-test", "teste de gravação de página de um tag ativo, K passos"},
         {"production-log", "mostra o registro de produção dos números de série gravados"},
         {"next-free", "mostra o próximo número livre da semana no registro de produção"},
+        {"record-init", "começa um registro de produção novo, ou passa a numerar pelo registro encontrado"},
         {"release-serial", "libera um número de série reservado ou de resultado desconhecido, com o motivo"},
         {"list-ports", "mostra o dispositivo de cada porta COM e os dispositivos seriais presentes"},
         {"bind-port", "liga a porta COM N a um dispositivo, para a janela e para --port N"},

@@ -175,6 +175,7 @@ std::vector<Command> ProductionCommands()
     return {
         {"serial-number", kSerialUsage, serialNumber, true, checkSerialNumber},
         {"page-test", kPageTestUsage, pageTest, true, checkPageTest},
+        {"record-init", kRecordInitUsage, RecordInit, false},
     };
 }
 

@@ -27,6 +27,10 @@ int WriteSerialNumberWithRecord(const SerialWriteArgs& args);
 int ReleaseSerial(const std::vector<std::string>& args);
 extern const char* const kReleaseSerialUsage;
 
+// record-init (cli_record_init.cpp).
+int RecordInit(const std::vector<std::string>& args);
+extern const char* const kRecordInitUsage;
+
 // Said by every record command of a build without the record.
 inline constexpr const char* kRecordUnavailable =
     "Registro de produção indisponível nesta versão (compilada sem SQLite).";

@@ -2,11 +2,14 @@
 
 #include <chrono>
 #include <ctime>
+#include <exception>
+#include <limits>
 
 #include "os/record_platform.h"
 #include "record_database.h"
 #include "record_error.h"
 #include "record_file.h"
+#include "record_identity.h"
 #include "record_rows.h"
 #include "record_schema.h"
 #include "record_texts.h"
@@ -36,25 +39,66 @@ int64_t runningNumber(std::string_view number)
     }
 }
 
-std::unique_ptr<RecordDatabase> openDatabase(const RecordSettings& settings)
+std::optional<StationMemory> memoryOf(const RecordSettings& settings)
+{
+    return settings.stationFile.empty() ? std::nullopt : ReadStationMemory(settings.stationFile);
+}
+
+// Why nothing is sent, and the one way on that a person takes on purpose.
+UnknownRecord unknownRecord(const std::string& found, const StationMemory& memory)
+{
+    return UnknownRecord("Registro de produção " + found + " Esta estação numera " + MemoryText(memory) +
+                             ". Nada foi enviado ao leitor: num registro novo os números já gravados em tags "
+                             "seriam dados de novo.",
+                         "Aponte VR52LQ_RECORD_PATH ou VR52LQ_RECORD_URL de volta para aquele registro; para "
+                         "começar um registro novo de propósito, use vr52lq-cli record-init.");
+}
+
+// `started`: there was no record, and one is made now.
+std::unique_ptr<RecordDatabase> openDatabase(const RecordSettings& settings, bool mayStart,
+                                             const std::optional<StationMemory>& memory, bool& started)
 {
     // Before anything is sent: the name goes into the server's connection
     // and into every record.
     if (const auto problem = StationNameProblem(settings.station))
         throw RecordError("Registro de produção: " + *problem);
-    if (settings.url.empty())
+    if (settings.url.empty()) {
+        started = !RecordFileExists(settings.path);
+        if (started && !mayStart)
+            throw unknownRecord(settings.path + ": o arquivo não existe.", *memory);
         return OpenRecordFile(settings.path, settings.lockTimeout);
-    return OpenPostgresDatabase(
+    }
+    auto db = OpenPostgresDatabase(
         {settings.url, settings.connectTimeout, settings.lockTimeout, "vr52lq " + settings.station});
+    started = !db->HasTable("production_record");
+    if (started && !mayStart)
+        throw unknownRecord(db->Location() + ": o banco de dados não tem registro.", *memory);
+    return db;
 }
 } // namespace
 
-ProductionRecord::ProductionRecord(RecordSettings settings)
-    : settings_(std::move(settings)), host_(platform::MachineName()), db_(openDatabase(settings_))
+ProductionRecord::ProductionRecord(RecordSettings settings, RecordStart start)
+    : settings_(std::move(settings)), host_(platform::MachineName()), memory_(memoryOf(settings_)),
+      remembered_(memory_),
+      db_(openDatabase(settings_, start == RecordStart::New || !memory_, memory_, started_))
 {
     // A file only ever holds a record made through OpenRecordFile; a server's
     // database gets its tables on first use.
     EnsureRecordSchema(*db_, !settings_.url.empty());
+    std::optional<RecordIdentity> identity = ReadRecordIdentity(*db_);
+    if (!identity && !ReadOnly()) {
+        try {
+            identity = EnsureRecordIdentity(*db_); // a record of an earlier version gets its name now
+        } catch (const RecordError&) {
+            // A server's role that may only read: the record is read as ever.
+        }
+    }
+    if (identity) {
+        identity_ = identity->name;
+        created_ = identity->created;
+    }
+    if (start == RecordStart::New)
+        adopt();
     settleLeftovers();
 }
 
@@ -72,11 +116,59 @@ void ProductionRecord::refuseIfReadOnly() const
                           "registrada.");
 }
 
+// The station numbers through this record from now on.
+void ProductionRecord::adopt()
+{
+    refuseIfReadOnly();
+    if (memory_ && !memory_->identity.empty() && memory_->identity == identity_)
+        return; // already its record: its count goes on
+    const std::time_t now = std::time(nullptr);
+    memory_ = StationMemory{identity_, Location(), StationTime(now, false), 0};
+    if (!settings_.stationFile.empty())
+        WriteStationMemory(settings_.stationFile, *memory_);
+}
+
+// A record this station never numbered through, while it numbered through
+// another, is refused; the first number of a station that never numbered
+// ties it to this record before anything is sent.
+void ProductionRecord::refuseIfUnknown()
+{
+    if (settings_.stationFile.empty())
+        return;
+    if (identity_.empty())
+        throw RecordError("Registro de produção " + Location() +
+                          ": o registro não pôde receber a sua identidade; nada foi enviado ao leitor.");
+    if (!memory_) {
+        adopt();
+        return;
+    }
+    if (memory_->identity.empty() || memory_->identity != identity_)
+        throw unknownRecord(Location() + ": não é o registro pelo qual esta estação numera (este é o registro " +
+                                identity_ + ", começado em " + created_ + " UTC).",
+                            *memory_);
+}
+
+// Only the count of numbers is kept here: a count lost to a full disk takes
+// nothing from the record.
+void ProductionRecord::rememberNumber() noexcept
+{
+    if (!memory_ || settings_.stationFile.empty())
+        return;
+    try {
+        if (auto fresh = ReadStationMemory(settings_.stationFile); fresh && fresh->identity == memory_->identity)
+            memory_ = fresh; // another program of this station numbered meanwhile
+        ++memory_->numbers;
+        WriteStationMemory(settings_.stationFile, *memory_);
+    } catch (const std::exception&) {
+    }
+}
+
 Reservation ProductionRecord::Reserve(const SerialRequest& request, bool allowRepeat)
 {
     if (!IsProductionWeek(request.week))
         throw RecordError("Registro de produção: " + WeekRefusal());
     refuseIfReadOnly();
+    refuseIfUnknown();
     for (int attempt = 0; attempt < kReserveAttempts; ++attempt) {
         try {
             return {Reservation::Kind::Reserved, insert(request, true, false), false, std::nullopt};
@@ -206,6 +298,7 @@ void ProductionRecord::StartWrite(int64_t id)
                           ": a reserva deste número foi liberada antes da gravação.");
     transaction.Commit();
     WriteBegan(Location(), id);
+    rememberNumber();
 }
 
 std::optional<RecordEntry> ProductionRecord::claimHolder(int32_t serial)

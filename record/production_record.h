@@ -10,6 +10,7 @@
 #include "numbering/serial_numbering.h"
 #include "record_entry.h"
 #include "record_settings.h"
+#include "station_memory.h"
 
 // The production record of serial numbering: every "Gravar" of the window and
 // of the command-line tool is kept, and no serial number is given to two tags.
@@ -86,13 +87,21 @@ struct RecordFilter {
     std::optional<int64_t> limit;        // the latest N; none: all
 };
 
+// How the record is opened. Known: a station that has numbered through a
+// record (its memory, RecordSettings::stationFile) never starts one on its
+// own; one that never numbered starts it on first use, as ever. New: a
+// person starts a record on purpose ("record-init"): a missing one is
+// created, and from now on the station numbers against the record found.
+enum class RecordStart { Known, New };
+
 class ProductionRecord {
 public:
     // Opens the record the settings name (a PostgreSQL server when `url` is
     // set, else the SQLite file) and creates its schema on first use. Marks
     // the writes this machine left unfinished, whose processes are gone, as
-    // "resultado desconhecido". Throws RecordError.
-    explicit ProductionRecord(RecordSettings settings);
+    // "resultado desconhecido". Throws RecordError; UnknownRecord when the
+    // record is missing and this station numbered through one before.
+    explicit ProductionRecord(RecordSettings settings, RecordStart start = RecordStart::Known);
     ~ProductionRecord();
     ProductionRecord(const ProductionRecord&) = delete;
     ProductionRecord& operator=(const ProductionRecord&) = delete;
@@ -100,7 +109,8 @@ public:
     // `allowRepeat`: the technician chose to write a number taken before; the
     // new record is marked as a repeat. A number another station is writing
     // right now is never handed out. Throws RecordError, also when the record
-    // may only be read.
+    // may only be read; UnknownRecord when it is not the record this station
+    // numbers against.
     Reservation Reserve(const SerialRequest& request, bool allowRepeat);
 
     // Right before anything is sent: from here on the number stays taken
@@ -139,6 +149,13 @@ public:
     std::string NextFreeNumber(std::string_view week, int year);
 
     const std::string& Station() const { return settings_.station; }
+    // The record's own name and when it was started (by its clock, UTC);
+    // empty for a record of an earlier version opened read-only.
+    const std::string& Identity() const { return identity_; }
+    const std::string& Created() const { return created_; }
+    bool Started() const { return started_; } // this opening made the record
+    // What the station remembered of its record when it was opened.
+    const std::optional<StationMemory>& Remembered() const { return remembered_; }
     std::string Location() const; // the file or the server, for messages
     bool ReadOnly() const;        // this station may only read the record
 
@@ -154,10 +171,18 @@ private:
     FinishedWrite finishOnce(int64_t id, const SerialWriteReport& report);
     FinishedWrite keepConflict(const RecordEntry& released, const SerialWriteReport& report);
     void refuseIfReadOnly() const;
+    void refuseIfUnknown();
+    void rememberNumber() noexcept;
+    void adopt();
 
     RecordSettings settings_;
     std::string host_;
+    std::optional<StationMemory> memory_;
+    std::optional<StationMemory> remembered_;
+    bool started_ = false;
     std::unique_ptr<RecordDatabase> db_;
+    std::string identity_;
+    std::string created_;
 };
 
 } // namespace vr52lq::record

@@ -25,4 +25,21 @@ public:
     using RecordError::RecordError;
 };
 
+// The record found is not the one this station numbers against (a new one,
+// or another), or that one is gone: nothing may be sent until a person starts
+// a record on purpose (RecordStart::New).
+class UnknownRecord : public RecordError {
+public:
+    // `situation`: which record was found and which one the station used;
+    // `wayOn`: what the technician at the tool may do about it.
+    UnknownRecord(const std::string& situation, const std::string& wayOn)
+        : RecordError(situation + " " + wayOn), situation_(situation)
+    {
+    }
+    const std::string& Situation() const { return situation_; }
+
+private:
+    std::string situation_;
+};
+
 } // namespace vr52lq::record

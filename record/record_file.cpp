@@ -12,7 +12,9 @@
 #include "os/utf8_path.h"
 #include "record_database.h"
 #include "record_error.h"
+#include "record_identity.h"
 #include "record_schema.h"
+#include "wal_pages.h"
 
 namespace vr52lq::record {
 namespace fs = std::filesystem;
@@ -24,7 +26,6 @@ using vr52lq::platform::PathFromUtf8;
 // counter for which that size holds.
 constexpr std::size_t kHeaderSize = 100;
 constexpr char kMagic[] = "SQLite format 3";
-constexpr std::size_t kWalHeaderSize = 32;
 
 uint32_t bigEndian(const std::array<unsigned char, kHeaderSize>& header, std::size_t at, std::size_t bytes)
 {
@@ -37,17 +38,22 @@ uint32_t bigEndian(const std::array<unsigned char, kHeaderSize>& header, std::si
 [[noreturn]] void refuse(const std::string& path, const std::string& why)
 {
     throw RecordError("Registro de produção " + path + ": " + why +
-                      " O arquivo fica como está e nenhum número é dado por ele; restaure a cópia do registro, ou "
-                      "aponte VR52LQ_RECORD_PATH para outro arquivo.");
+                      " O arquivo fica como está e nenhum número é dado por ele; restaure a cópia deste registro "
+                      "no lugar dele (os números dados depois da cópia não estão nela: confira-os nos tags).");
 }
 
-// Frames in the write-ahead log still to be copied into the file: the file
-// may then be shorter than its header says until SQLite recovers it.
-bool logHoldsFrames(const std::string& path)
+// The pages past the end of the file, up to the size the database has,
+// must all be in the write-ahead log beside it (a crash while the log was
+// being copied into the file leaves it so); any one missing is a file cut
+// short, whatever log lies beside it.
+bool pagesMissing(const std::string& path, uint64_t filePages, uint64_t headerPages)
 {
-    std::error_code ec;
-    const auto size = fs::file_size(PathFromUtf8(path + "-wal"), ec);
-    return !ec && size > kWalHeaderSize;
+    const auto wal = ReadWalPages(path + "-wal");
+    const uint64_t wanted = wal ? wal->databasePages : headerPages;
+    for (uint64_t page = filePages + 1; page <= wanted; ++page)
+        if (!wal || !wal->pages.contains(static_cast<uint32_t>(page)))
+            return true;
+    return false;
 }
 
 // Built aside under a name of its own, with its schema, and moved in whole:
@@ -62,6 +68,7 @@ void createRecordFile(const std::string& path, std::chrono::seconds lockTimeout)
         {
             const auto db = OpenSqliteDatabase({aside, true, lockTimeout, path});
             EnsureRecordSchema(*db, true);
+            EnsureRecordIdentity(*db);
         } // closed: its log is folded into the file and removed
         if (!platform::MoveNewFile(aside, path) && !fs::exists(PathFromUtf8(path), ec))
             throw RecordError("Registro de produção " + path + ": não foi possível criar o arquivo.");
@@ -92,9 +99,15 @@ void CheckRecordFile(const std::string& path)
     const uint64_t pages = bigEndian(header, 28, 4);
     const bool pagesValid = pages > 0 && bigEndian(header, 24, 4) == bigEndian(header, 92, 4);
     const uint64_t expected = pages * pageSize;
-    if (size % pageSize != 0 || (pagesValid && size < expected && !logHoldsFrames(path)))
+    if (size % pageSize != 0 || pagesMissing(path, size / pageSize, pagesValid ? pages : 0))
         refuse(path, "o arquivo está truncado (" + std::to_string(size) +
                          (pagesValid ? " de " + std::to_string(expected) : std::string()) + " bytes).");
+}
+
+bool RecordFileExists(const std::string& path)
+{
+    std::error_code ec;
+    return fs::exists(PathFromUtf8(path), ec) || ec;
 }
 
 std::unique_ptr<RecordDatabase> OpenRecordFile(const std::string& path, std::chrono::seconds lockTimeout)

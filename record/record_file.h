@@ -11,7 +11,10 @@ namespace vr52lq::record {
 
 class RecordDatabase;
 
-// Throws RecordError.
+// True when something is at `path` (the record, or what stands in its place).
+bool RecordFileExists(const std::string& path);
+
+// Creates the record when the file is missing. Throws RecordError.
 std::unique_ptr<RecordDatabase> OpenRecordFile(const std::string& path, std::chrono::seconds lockTimeout);
 
 // Throws RecordError when the file at `path` is empty, is not an SQLite

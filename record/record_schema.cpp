@@ -68,6 +68,10 @@ void checkNotNewer(RecordDatabase& db, const std::optional<int>& version)
 
 void EnsureRecordSchema(RecordDatabase& db, bool mayCreate)
 {
+    // Another program's table of versions says nothing of a record: only
+    // both tables are one, as they are created together.
+    if (db.HasTable(kVersionTable) && !db.HasTable("production_record"))
+        throw RecordError("Registro de produção " + db.Location() + ": não é um registro de produção.");
     const std::optional<int> seen = versionOf(db);
     checkNotNewer(db, seen);
     if (seen == kRecordSchemaVersion)

@@ -1,6 +1,7 @@
 #include "record_settings.h"
 
 #include "os/record_platform.h"
+#include "station_memory.h"
 
 namespace vr52lq::record {
 
@@ -35,6 +36,7 @@ RecordSettings RecordSettingsFromEnvironment()
     settings.station = platform::Environment("VR52LQ_STATION");
     if (settings.station.empty())
         settings.station = HostName();
+    settings.stationFile = StationMemoryPath();
     return settings;
 }
 

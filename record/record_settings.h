@@ -9,6 +9,9 @@ struct RecordSettings {
     std::string url;     // PostgreSQL connection string; empty: the SQLite file
     std::string path;    // the SQLite file
     std::string station; // names this station in every record
+    // What the station remembers of the record it numbers against
+    // (station_memory.h); empty: it remembers nothing and refuses no record.
+    std::string stationFile;
     // How long to wait for the PostgreSQL server to answer a connection when
     // neither `url` (connect_timeout) nor $PGCONNECT_TIMEOUT says: a server
     // that cannot be reached is told as such instead of after minutes.
@@ -19,8 +22,9 @@ struct RecordSettings {
     std::chrono::seconds lockTimeout{15};
 };
 
-// $VR52LQ_RECORD_URL, $VR52LQ_RECORD_PATH (else DefaultRecordPath()) and
-// $VR52LQ_STATION (else the host name).
+// $VR52LQ_RECORD_URL, $VR52LQ_RECORD_PATH (else DefaultRecordPath()),
+// $VR52LQ_STATION (else the host name), and the station's memory of its
+// record in the user's settings folder.
 RecordSettings RecordSettingsFromEnvironment();
 
 // $XDG_DATA_HOME/vr52lq/registro-producao.sqlite, or under

@@ -12,6 +12,7 @@
 #include "record_database.h"
 #include "record_error.h"
 #include "record_schema.h"
+#include "sqlite_reader_vfs.h"
 
 namespace vr52lq::record {
 namespace {
@@ -38,21 +39,27 @@ public:
         if (file.create) {
             std::error_code ec;
             std::filesystem::create_directories(vr52lq::platform::PathFromUtf8(path_).parent_path(), ec);
+            open(path_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+            startWriting();
+            return;
         }
         // Without SQLITE_OPEN_CREATE an existing file that cannot be written
         // is opened for reading, and a file that is gone is not made anew.
-        open(path_, SQLITE_OPEN_READWRITE | (file.create ? SQLITE_OPEN_CREATE : 0));
-        // Checked before anything is written: another database, even an
-        // SQLite one, is left as it was.
-        if (!file.create && !isRecord())
+        // Nothing is read through it yet: reading may already write (a log
+        // folded in, a journal rolled back), so the file is first looked at
+        // through a way that writes nothing.
+        open(path_, SQLITE_OPEN_READWRITE);
+        const bool mayWrite = !ReadOnly();
+        openReader();
+        if (!isRecord())
             throw RecordError("Registro de produção " + shown_ + ": o arquivo não é um registro de produção.");
+        if (!mayWrite)
+            return; // reads on through the reader, leaving nothing beside the file
+        open(path_, SQLITE_OPEN_READWRITE);
         if (ReadOnly())
-            return;
-        const auto mode = switchToWal();
-        if (mode.empty() || mode[0].empty() || mode[0][0] != "wal")
-            throw RecordError("Registro de produção " + shown_ + ": o arquivo não aceita o modo WAL.");
-        // NORMAL would let a pulled plug take the last commits with it.
-        Query("PRAGMA synchronous=FULL");
+            openReader(); // its rights changed meanwhile
+        else
+            startWriting();
     }
     void Begin() override { Query("BEGIN IMMEDIATE"); }
     void Commit() override { Query("COMMIT"); }
@@ -108,34 +115,72 @@ public:
     }
 
 private:
-    void open(const std::string& name, int flags)
+    void open(const std::string& name, int flags, const char* vfs = nullptr)
     {
+        db_.reset(); // a connection replaced is closed first
         sqlite3* handle = nullptr;
-        const int rc = sqlite3_open_v2(name.c_str(), &handle, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+        const int rc = sqlite3_open_v2(name.c_str(), &handle, flags | SQLITE_OPEN_NOMUTEX, vfs);
         db_.reset(handle); // closed even when the open failed
         if (rc != SQLITE_OK)
             fail("não foi possível abrir");
         sqlite3_busy_timeout(db(), static_cast<int>(std::chrono::milliseconds(lockTimeout_).count()));
     }
 
-    // A station that may only read a file in write-ahead logging, where no
-    // other station has it open, cannot make the file's shared-memory index
-    // next to it: then nobody writes the file either, and it is read as it
-    // stands.
-    bool isRecord()
+    // Write-ahead logging with every commit synced to disk.
+    void startWriting()
     {
-        try {
-            return HasTable(kVersionTable);
-        } catch (const RecordError&) {
-            if (!ReadOnly() || (sqlite3_errcode(db()) & 0xFF) != SQLITE_READONLY)
-                throw;
-        }
-        open(unchangingUri(path_), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
-        return HasTable(kVersionTable);
+        const auto mode = switchToWal();
+        if (mode.empty() || mode[0].empty() || mode[0][0] != "wal")
+            throw RecordError("Registro de produção " + shown_ + ": o arquivo não aceita o modo WAL.");
+        // NORMAL would let a pulled plug take the last commits with it.
+        Query("PRAGMA synchronous=FULL");
     }
 
-    // "file:/path?immutable=1", the path in the URI's escapes.
-    static std::string unchangingUri(const std::string& path)
+    // A connection that can write nothing. It reads the log and the index of
+    // the station writing the record when they are there; when they are not
+    // (nobody has the record open, or it lies on a read-only mount), the file
+    // is read as it stands, which then holds every committed record.
+    void openReader()
+    {
+        const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+        if (const char* vfs = ReaderVfsName()) {
+            open(fileUri(path_, "readonly_shm=1"), flags, vfs);
+            if (readable())
+                return;
+        }
+        open(fileUri(path_, "immutable=1"), flags);
+    }
+
+    bool readable()
+    {
+        try {
+            Query("SELECT COUNT(*) FROM sqlite_master");
+            return true;
+        } catch (const RecordError&) {
+            const int code = sqlite3_errcode(db()) & 0xFF;
+            if (code == SQLITE_CANTOPEN || code == SQLITE_READONLY)
+                return false;
+            throw;
+        }
+    }
+
+    // Both tables of a record, and a version that reads as one: a file of
+    // another program is refused whatever its tables are called.
+    bool isRecord()
+    {
+        if (!HasTable(kVersionTable) || !HasTable("production_record"))
+            return false;
+        try {
+            const auto rows = Query(std::string("SELECT COUNT(*), COUNT(*) - SUM(typeof(version) = 'integer') FROM ") +
+                                    kVersionTable);
+            return rows.at(0).at(0) != Value{"0"} && rows[0].at(1) == Value{"0"};
+        } catch (const RecordError&) {
+            return false;
+        }
+    }
+
+    // "file:/path?<query>", the path in the URI's escapes.
+    static std::string fileUri(const std::string& path, const char* query)
     {
         static const char* const kHex = "0123456789ABCDEF";
         std::string uri = "file:";
@@ -149,7 +194,7 @@ private:
             else
                 uri += std::string("%") + kHex[c >> 4] + kHex[c & 0xF];
         }
-        return uri + "?immutable=1";
+        return uri + "?" + query;
     }
 
     // Switching a new file to write-ahead logging takes it whole for a moment,

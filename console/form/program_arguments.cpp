@@ -28,7 +28,8 @@ const char* const kHelp =
     "\n"
     "Portas: COM N abre o dispositivo de VR52LQ_COMn, quando definida; senão o ligado a\n"
     "ela na aba Configurações ou com vr52lq-cli bind-port; senão /dev/ttyS<N-1>.\n"
-    "Registro de produção: VR52LQ_RECORD_PATH, VR52LQ_RECORD_URL, VR52LQ_STATION.\n"
+    "Registro de produção: VR52LQ_RECORD_PATH, VR52LQ_RECORD_URL, VR52LQ_STATION,\n"
+    "VR52LQ_STATION_FILE.\n"
     "\n"
     "Mais em vr52lq(1).\n";
 

@@ -46,6 +46,7 @@ protected:
     {
         CliFixture::SetUp();
         ::setenv("VR52LQ_RECORD_PATH", record_.path("registro.sqlite").c_str(), 1);
+        ::setenv("VR52LQ_STATION_FILE", record_.path("estacao.ini").c_str(), 1);
         ::unsetenv("VR52LQ_RECORD_URL");
         ::setenv("VR52LQ_TAG_LOG", testLog().c_str(), 1);
     }

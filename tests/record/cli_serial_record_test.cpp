@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -49,6 +51,7 @@ protected:
         ::unsetenv("VR52LQ_RECORD_URL");
         ::setenv("VR52LQ_RECORD_PATH", folder_.path("registro.sqlite").c_str(), 1);
         ::setenv("VR52LQ_STATION", "Estação 1", 1);
+        ::setenv("VR52LQ_STATION_FILE", folder_.path("estacao.ini").c_str(), 1);
     }
     TempFolder folder_;
 };
@@ -328,6 +331,149 @@ TEST_F(CliRecord, AReadOnlyRecordCanBeReadButNotWritten)
     }
     EXPECT_EQ(sim().Requests().size(), sent);
     ::chmod(folder_.path("").c_str(), 0755);
+}
+
+// Another user's program reading the record, in a folder both may write,
+// leaves no log or index of its own there: the owner's next write goes on,
+// and what the owner's open record holds in its log is read too.
+TEST_F(CliRecord, AReaderLeavesNothingBesideTheRecordThatItsOwnerCannotWrite)
+{
+    if (::geteuid() != 0 || ::access("/usr/bin/setpriv", X_OK) != 0)
+        GTEST_SKIP() << "needs root and setpriv to run as two other users";
+    ASSERT_EQ(cli({"serial-number", "05", "001"}).exitCode, 0);
+    const std::string path = folder_.path("registro.sqlite");
+    ASSERT_EQ(::chmod(folder_.path("").c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(sim().DevicePath().c_str(), 0666), 0);
+    ASSERT_EQ(::chown(path.c_str(), 40001, 40001), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    auto as = [&](const char* uid, std::vector<std::string> args) {
+        std::vector<std::string> argv = {"/usr/bin/setpriv", std::string("--reuid=") + uid,
+                                          std::string("--regid=") + uid, "--clear-groups", "--"};
+        for (const auto& arg : command(std::move(args)))
+            argv.push_back(arg);
+        return RunCli(argv);
+    };
+    auto leftBeside = [&] {
+        std::string left;
+        for (const char* suffix : {"-wal", "-shm"}) {
+            struct stat info{};
+            if (::stat((path + suffix).c_str(), &info) == 0 && info.st_uid != 40001)
+                left += std::string(suffix) + " ";
+        }
+        return left;
+    };
+    const CliResult read = as("40002", {"production-log"});
+    EXPECT_EQ(read.exitCode, 0) << read.err;
+    EXPECT_EQ(lines(read.out).size(), 2u);
+    EXPECT_EQ(leftBeside(), "");
+    const CliResult write = as("40001", {"serial-number", "05", "002"});
+    EXPECT_EQ(write.exitCode, 0) << write.err;
+
+    {
+        // The owner's window keeps the record open, its last number still in the log.
+        vr52lq::record::RecordSettings settings = vr52lq::record::RecordSettingsFromEnvironment();
+        vr52lq::record::ProductionRecord open(settings);
+        open.Reserve({"05", 2026, "777", 5260777}, false);
+        const CliResult whileOpen = as("40002", {"production-log", "--serial", "5260777"});
+        EXPECT_EQ(whileOpen.exitCode, 0) << whileOpen.err;
+        EXPECT_EQ(lines(whileOpen.out).size(), 2u) << whileOpen.out;
+    }
+    EXPECT_EQ(leftBeside(), "");
+    EXPECT_EQ(as("40001", {"serial-number", "05", "003"}).exitCode, 0);
+}
+
+// A share mounted read-only: the record is listed and asked for the next
+// free number; a write is refused before anything is sent.
+TEST_F(CliRecord, ARecordOnAReadOnlyMountIsRead)
+{
+    ASSERT_EQ(cli({"serial-number", "05", "001"}).exitCode, 0);
+    const std::string mount = folder_.path("somente-leitura");
+    std::filesystem::create_directory(mount);
+    const std::vector<std::string> readOnly = {
+        "/usr/bin/unshare", "-m", "sh", "-c",
+        "mount --bind \"$0\" \"$1\" && mount -o remount,bind,ro \"$1\" && shift && exec \"$@\"", folder_.path(""),
+        mount};
+    auto run = [&](std::vector<std::string> args) {
+        std::vector<std::string> argv = readOnly;
+        for (const auto& arg : command(std::move(args)))
+            argv.push_back(arg);
+        return RunCli(argv);
+    };
+    if (RunCli({readOnly[0], "-m", "true"}).exitCode != 0)
+        GTEST_SKIP() << "no mount namespace for a read-only mount here";
+    ::setenv("VR52LQ_RECORD_PATH", (mount + "/registro.sqlite").c_str(), 1);
+    const CliResult log = run({"production-log"});
+    EXPECT_EQ(log.exitCode, 0) << log.err;
+    EXPECT_EQ(lines(log.out).size(), 2u);
+    const CliResult next = run({"next-free", "05"});
+    EXPECT_EQ(next.exitCode, 0) << next.err;
+    EXPECT_EQ(next.out, "002\n");
+    const std::size_t sent = sim().Requests().size();
+    const CliResult write = run({"serial-number", "05", "002"});
+    EXPECT_EQ(write.exitCode, 1);
+    EXPECT_NE(write.err.find("só pode ser lido nesta estação"), std::string::npos) << write.err;
+    EXPECT_EQ(sim().Requests().size(), sent);
+}
+
+// A station that numbered through a record never starts another on its own:
+// the record moved away, a typo in its path, another record in its place are
+// each refused before anything is sent, saying which record it used. Only
+// record-init, a person's act, ties it to another one.
+TEST_F(CliRecord, ALostRecordIsNeverStartedAgainOnItsOwn)
+{
+    ASSERT_EQ(cli({"serial-number", "07", "001"}).exitCode, 0);
+    const std::string record = folder_.path("registro.sqlite");
+    const std::string moved = folder_.path("movido.sqlite");
+    {
+        // Another station's record, started on purpose there.
+        const std::string other = folder_.path("outro.sqlite");
+        ::setenv("VR52LQ_RECORD_PATH", other.c_str(), 1);
+        ::setenv("VR52LQ_STATION_FILE", folder_.path("outra-estacao.ini").c_str(), 1);
+        ASSERT_EQ(RunCli({VR52LQ_CLI_PATH, "record-init"}).exitCode, 0);
+        ::setenv("VR52LQ_STATION_FILE", folder_.path("estacao.ini").c_str(), 1);
+    }
+    const std::size_t sent = sim().Requests().size();
+    ASSERT_EQ(std::rename(record.c_str(), moved.c_str()), 0);
+    const struct {
+        const char* name;
+        std::string path;
+        const char* said;
+    } cases[] = {
+        {"moved away", record, "registro.sqlite: o arquivo não existe."},
+        {"a typo in its folder", folder_.path("regsitro/registro.sqlite"), "regsitro/registro.sqlite: o arquivo não existe."},
+        {"another record in its place", folder_.path("outro.sqlite"), "não é o registro pelo qual esta estação numera"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::setenv("VR52LQ_RECORD_PATH", c.path.c_str(), 1);
+        const CliResult refused = cli({"serial-number", "07", "002"});
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_NE(refused.err.find(c.said), std::string::npos) << refused.err;
+        EXPECT_NE(refused.err.find("Esta estação numera pelo registro "), std::string::npos) << refused.err;
+        EXPECT_NE(refused.err.find("em " + record + ", desde "), std::string::npos) << refused.err;
+        EXPECT_NE(refused.err.find(", com 1 número. Nada foi enviado"), std::string::npos) << refused.err;
+        EXPECT_NE(refused.err.find("vr52lq-cli record-init"), std::string::npos) << refused.err;
+        EXPECT_EQ(sim().Requests().size(), sent);
+    }
+    EXPECT_FALSE(std::filesystem::exists(record));
+    EXPECT_FALSE(std::filesystem::exists(folder_.path("regsitro")));
+
+    // The same record found where it was moved to goes on as before.
+    ::setenv("VR52LQ_RECORD_PATH", moved.c_str(), 1);
+    EXPECT_EQ(cli({"serial-number", "07", "001"}).exitCode, 64);
+    EXPECT_EQ(cli({"serial-number", "07", "002"}).exitCode, 0);
+
+    // A person moves the station to the other record.
+    ::setenv("VR52LQ_RECORD_PATH", folder_.path("outro.sqlite").c_str(), 1);
+    EXPECT_EQ(cli({"record-init", "agora"}).exitCode, 64);
+    const CliResult init = cli({"record-init"});
+    EXPECT_EQ(init.exitCode, 0) << init.err;
+    EXPECT_NE(init.out.find("Esta estação passa a numerar pelo registro "), std::string::npos) << init.out;
+    EXPECT_NE(init.out.find("Antes numerava pelo registro "), std::string::npos) << init.out;
+    EXPECT_NE(init.out.find(", com 2 números: os números gravados em tags"), std::string::npos) << init.out;
+    EXPECT_EQ(cli({"serial-number", "07", "003"}).exitCode, 0);
+    ::setenv("VR52LQ_RECORD_PATH", moved.c_str(), 1);
+    EXPECT_EQ(cli({"serial-number", "07", "004"}).exitCode, 1);
 }
 
 } // namespace

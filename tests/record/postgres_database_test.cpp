@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "production_record.h"
 #include "record_database.h"
 #include "record_error.h"
+#include "temp_folder.h"
 #include "record_fixture.h"
 #include "record_race.h"
 #include "record_scenarios.h"
@@ -40,6 +42,7 @@ protected:
         ASSERT_TRUE(server_->unavailable().empty()) << server_->unavailable();
         ::setenv("VR52LQ_RECORD_URL", server_->Url().c_str(), 1);
         ::unsetenv("VR52LQ_RECORD_PATH");
+        ::setenv("VR52LQ_STATION_FILE", station_.path("estacao.ini").c_str(), 1);
     }
 
     static RecordSettings settings(const std::string& station)
@@ -50,6 +53,7 @@ protected:
     }
 
     static std::unique_ptr<PostgresServer> server_;
+    TempFolder station_;
 };
 
 std::unique_ptr<PostgresServer> PostgresRecord::server_;
@@ -313,6 +317,37 @@ TEST_F(PostgresRecord, TheToolSaysNothingOnStderrWhenAllIsWell)
         EXPECT_EQ(result.exitCode, 0) << result.err;
         EXPECT_EQ(result.err, "") << "run " << run;
     }
+}
+
+// The server's record has one name for every station. A station that
+// numbered through it and then finds the local file (its address left out)
+// sends nothing.
+TEST_F(PostgresRecord, AStationThatNumberedThroughTheServerRefusesItsLocalFile)
+{
+    std::string identity;
+    {
+        ProductionRecord line1(settings("Linha 1"));
+        const Reservation reserved = line1.Reserve(RequestFor(5269001, "05", "901"), false);
+        ASSERT_EQ(reserved.kind, Kind::Reserved);
+        line1.StartWrite(reserved.id);
+        line1.Finish(reserved.id, MadeUpReport(SerialWriteOutcome::Verified, "W", "W"));
+        identity = line1.Identity();
+        ASSERT_EQ(identity.size(), 32u);
+    }
+    EXPECT_EQ(ProductionRecord(settings("Linha 2")).Identity(), identity);
+
+    RecordSettings local = settings("Linha 1");
+    local.url.clear();
+    local.path = station_.path("registro-producao.sqlite");
+    try {
+        ProductionRecord record(local);
+        FAIL() << "a new record was started";
+    } catch (const UnknownRecord& e) {
+        EXPECT_NE(std::string(e.what()).find("pelo registro " + identity + " em servidor PostgreSQL"),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_FALSE(std::filesystem::exists(local.path));
 }
 
 TEST_F(PostgresRecord, AServerThatCannotBeReachedIsSaidPlainly)

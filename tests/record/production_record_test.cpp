@@ -34,6 +34,7 @@ protected:
         SimFixture::SetUp();
         ::unsetenv("VR52LQ_RECORD_URL");
         ::setenv("VR52LQ_RECORD_PATH", folder_.path("registro.sqlite").c_str(), 1);
+        ::setenv("VR52LQ_STATION_FILE", folder_.path("estacao.ini").c_str(), 1);
     }
     TempFolder folder_;
 };

@@ -29,6 +29,8 @@ protected:
         ::unsetenv("VR52LQ_RECORD_URL");
         ::setenv("VR52LQ_RECORD_PATH", path().c_str(), 1);
         ::setenv("VR52LQ_STATION", "Estação de teste", 1);
+        // The station's memory of its record is the test's own too.
+        ::setenv("VR52LQ_STATION_FILE", folder_.path("estacao.ini").c_str(), 1);
     }
 
     std::string path() const { return folder_.path("registro.sqlite"); }

@@ -11,6 +11,10 @@ cd "$work" || exit 1
 # in the same Wine prefix would be repeats.
 VR52LQ_RECORD_PATH="$(winepath -w "$work/registro.sqlite")"
 export VR52LQ_RECORD_PATH
+# The station's memory of its record too: the prefix's own would know the
+# record of the case before.
+VR52LQ_STATION_FILE="$(winepath -w "$work/estacao.ini")"
+export VR52LQ_STATION_FILE
 
 failures=0
 fail() {

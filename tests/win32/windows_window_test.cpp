@@ -372,6 +372,8 @@ void WindowsWindowTest::gravarKeepsTheWriteInTheRecord()
     namespace record = vr52lq::record;
     const QString file = QDir(folder_->path()).filePath(U("técnico ação/registro.sqlite"));
     ::SetEnvironmentVariableW(L"VR52LQ_RECORD_PATH", Wide(QDir::toNativeSeparators(file)));
+    ::SetEnvironmentVariableW(L"VR52LQ_STATION_FILE",
+                              Wide(QDir::toNativeSeparators(QDir(folder_->path()).filePath(U("estação.ini")))));
     ::SetEnvironmentVariableW(L"VR52LQ_STATION", Wide(U("Estação São João")));
     ::SetEnvironmentVariableW(L"VR52LQ_RECORD_URL", nullptr);
     ui_hooks::currentDate = [] { return QDate(2024, 3, 1); };

@@ -22,6 +22,13 @@ bool WithRecordAside(console::WindowServices& window, const std::function<void(r
     });
 }
 
+bool StartRecordAside(console::WindowServices& window)
+{
+    return console::RunAside(window, [] {
+        record::ProductionRecord(record::RecordSettingsFromEnvironment(), record::RecordStart::New);
+    });
+}
+
 void RecordCallAside(console::WindowServices& window, const std::function<void()>& call)
 {
     if (!console::RunAside(window, call))

@@ -21,6 +21,10 @@ std::unique_ptr<vr52lq::record::ProductionRecord> OpenRecordAside(console::Windo
 bool WithRecordAside(console::WindowServices& window,
                      const std::function<void(vr52lq::record::ProductionRecord& record)>& work);
 
+// A person's answer: the station numbers through the record the environment
+// names from now on, started when it is missing. Throws RecordError.
+bool StartRecordAside(console::WindowServices& window);
+
 // One call to a record already open. Throws RecordError, also when it was
 // refused (another piece of work under way).
 void RecordCallAside(console::WindowServices& window, const std::function<void()>& call);

@@ -22,10 +22,21 @@ QString repeatQuestion(const record::RecordEntry& earlier)
     return QString::fromStdString(record::AlreadyWrittenText(earlier) + " Gravar mesmo assim?");
 }
 
+// What "Sim" does, said before it is done.
+QString newRecordQuestion(const vr52lq::record::UnknownRecord& unknown);
+
 // The record's texts are UTF-8 but may quote a path or a server's words.
 QString recordText(const std::string& text)
 {
     return console::MessageText(text.c_str());
+}
+
+QString newRecordQuestion(const vr52lq::record::UnknownRecord& unknown)
+{
+    return recordText(unknown.Situation() +
+                      "\n\nNumerar por este registro daqui em diante (começando um registro novo, se ele não "
+                      "existe)? Os números já gravados em tags pelo registro anterior não estão nele e podem ser "
+                      "dados de novo.");
 }
 } // namespace
 
@@ -40,11 +51,29 @@ const char* SerialNumberRecord::UnavailableText()
 
 void SerialNumberRecord::Write(const TypedSerial& typed, const TagWrite& write)
 {
+    if (const auto unknown = writeInRecord(typed, write)) {
+        // Nothing was sent: a person decides whether this station numbers
+        // through the record found; then the same "Gravar" goes on.
+        if (!ui_hooks::askQuestion(newRecordQuestion(*unknown)))
+            return;
+        try {
+            if (!StartRecordAside(window_))
+                return;
+            if (const auto again = writeInRecord(typed, write))
+                window_.ShowMessage(recordText(again->what()));
+        } catch (const record::RecordError& e) {
+            window_.ShowMessage(recordText(std::string(e.what()) + " Nada foi enviado ao tag."));
+        }
+    }
+}
+
+std::optional<record::UnknownRecord> SerialNumberRecord::writeInRecord(const TypedSerial& typed, const TagWrite& write)
+{
     bool sent = false;
     try {
         const auto productionRecord = OpenRecordAside(window_);
         if (!productionRecord)
-            return;
+            return std::nullopt;
         const record::RecordedWrite done = record::WriteWithRecord(
             *productionRecord, {typed.week, typed.year, typed.number, typed.serial},
             {.allowRepeat = [](const record::RecordEntry& earlier) { return ui_hooks::askQuestion(repeatQuestion(earlier)); },
@@ -55,11 +84,16 @@ void SerialNumberRecord::Write(const TypedSerial& typed, const TagWrite& write)
              .nothingSentReason = vr52lq::msg::kOpenFailPortaSerial,
              .recordCall = [this](const std::function<void()>& call) { RecordCallAside(window_, call); }});
         tellOutcome(done, typed.serial);
+    } catch (const record::UnknownRecord& e) {
+        if (!sent)
+            return e;
+        window_.ShowMessage(recordText(e.what()));
     } catch (const record::RecordError& e) {
         // After the write the tag's lines are in the log; before it, the
         // technician must know that the tag was not touched.
         window_.ShowMessage(recordText(std::string(e.what()) + (sent ? "" : " Nada foi enviado ao tag.")));
     }
+    return std::nullopt;
 }
 
 // A repeat the technician declined needs no box: the answer was his.

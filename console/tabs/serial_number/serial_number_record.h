@@ -10,6 +10,7 @@
 
 namespace vr52lq::record {
 struct RecordedWrite;
+class UnknownRecord;
 }
 
 class QDialog;
@@ -58,6 +59,10 @@ public:
     void ShowList(QWidget* parent);
 
 private:
+    // One "Gravar" in the record; the refusal when the record found is not
+    // this station's, for the question that follows (nothing was sent then).
+    std::optional<vr52lq::record::UnknownRecord> writeInRecord(const TypedSerial& typed, const TagWrite& write);
+
     // The boxes after a write: a number another station is writing, a
     // conflict with a released reservation, an outcome nobody knows.
     void tellOutcome(const vr52lq::record::RecordedWrite& done, int32_t serial);

@@ -66,6 +66,7 @@ private slots:
     void aRepeatIsAskedAndRefused();
     void aRepeatAllowedIsRecordedAsOne();
     void aRecordThatCannotBeOpenedSendsNothing();
+    void aLostRecordIsStartedAgainOnlyWhenAsked();
     void aRecordServerThatNeverAnswersKeepsTheWindowAlive();
     void aPortThatDoesNotOpenFreesTheNumber();
     void aNumberAnotherStationIsWritingIsRefused();
@@ -114,6 +115,7 @@ void SerialNumberRecordTest::init()
     QVERIFY(folder_->isValid());
     qunsetenv("VR52LQ_RECORD_URL");
     qputenv("VR52LQ_RECORD_PATH", folder_->filePath(QStringLiteral("registro.sqlite")).toLocal8Bit());
+    qputenv("VR52LQ_STATION_FILE", folder_->filePath(QStringLiteral("estacao.ini")).toLocal8Bit());
 #if VR52LQ_HAVE_RECORD
     qputenv("VR52LQ_STATION", kStation);
 #endif
@@ -231,6 +233,38 @@ void SerialNumberRecordTest::aRecordThatCannotBeOpenedSendsNothing()
     QVERIFY2(fx_.messages[0].endsWith(QStringLiteral("Nada foi enviado ao tag.")), qPrintable(fx_.messages[0]));
     QVERIFY(fx_.sim->ReceivedBytes().empty());
     QVERIFY(fx_.form->Memo5->toPlainText().isEmpty());
+}
+
+// The record moved away after the first "Gravar": nothing is sent, and the
+// question says what a new record means; "Não" leaves everything as it was,
+// "Sim" starts the record and the same "Gravar" goes on.
+void SerialNumberRecordTest::aLostRecordIsStartedAgainOnlyWhenAsked()
+{
+    gravar(QStringLiteral("001"));
+    QCOMPARE(records().size(), std::size_t{1});
+    const QString file = folder_->filePath(QStringLiteral("registro.sqlite"));
+    QVERIFY(QFile::rename(file, folder_->filePath(QStringLiteral("movido.sqlite"))));
+    const std::size_t sent = fx_.sim->Requests().size();
+
+    gravar(QStringLiteral("002"));
+    QCOMPARE(questions_.size(), 1);
+    QVERIFY2(questions_[0].contains(U("registro.sqlite: o arquivo não existe. Esta estação numera pelo registro ")),
+             qPrintable(questions_[0]));
+    QVERIFY2(questions_[0].contains(U("com 1 número. Nada foi enviado ao leitor")), qPrintable(questions_[0]));
+    QVERIFY2(questions_[0].contains(U("podem ser dados de novo.")), qPrintable(questions_[0]));
+    QVERIFY2(!questions_[0].contains(QStringLiteral("record-init")), qPrintable(questions_[0]));
+    QCOMPARE(fx_.sim->Requests().size(), sent);
+    QVERIFY(!QFile::exists(file));
+    QVERIFY(fx_.messages.isEmpty());
+
+    answer_ = true;
+    gravar(QStringLiteral("002"));
+    QCOMPARE(questions_.size(), 2);
+    QVERIFY(fx_.sim->Requests().size() > sent);
+    const auto kept = records();
+    QCOMPARE(kept.size(), std::size_t{1});
+    QCOMPARE(kept[0].serial, 524002);
+    QCOMPARE(kept[0].state, record::RecordState::Written);
 }
 
 // The station waits for the server's connection timeout with the window

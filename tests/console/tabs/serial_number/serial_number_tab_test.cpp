@@ -59,6 +59,7 @@ void SerialNumberTabTest::init()
     qunsetenv("VR52LQ_RECORD_URL");
     qputenv("VR52LQ_RECORD_PATH", recordFolder_->filePath(QStringLiteral("registro.sqlite")).toLocal8Bit());
     ui_hooks::currentDate = [] { return QDate(2024, 3, 1); }; // a Friday of week 09
+    qputenv("VR52LQ_STATION_FILE", recordFolder_->filePath(QStringLiteral("estacao.ini")).toLocal8Bit());
     fx_.setUp(false);
     fx_.form->show();
     QVERIFY(QTest::qWaitForWindowExposed(fx_.form.get()));
