@@ -71,6 +71,14 @@ void PauseOnLink(uint32_t ms);
 // never stops talking cannot hold the caller back.
 void DrainInput(uint32_t quietMs, uint32_t limitMs);
 
+// The device of the open connection, as DevicePathForName gave it; empty
+// before the first open.
+const std::string& OpenDevicePath();
+
+// Rises by one with every successful open, so that a caller can tell a new
+// connection from the one it has seen before.
+uint64_t ConnectionNumber();
+
 // True once the open device went away (unplugged, or the other end of the
 // line closed). From then on every transfer and wait fails at once without
 // touching the device, until the next open clears it.

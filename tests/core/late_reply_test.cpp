@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include "exchange/late_reply_guard.h"
+#include "exchange/reader_errors.h"
+#include "files/late_reply_mark.h"
+#include "link/serial_link.h"
+#include "reader/reader_commands.h"
+#include "reader_killer.h"
+#include "sim_fixture.h"
+
+using namespace vr52lq;
+using vr52sim::Fault;
+using Clock = std::chrono::steady_clock;
+
+// A reply carries no command letter: one that comes after its exchange gave
+// up (7 s after its request here, 1 s past the exchange's 6) must not be read
+// as the answer of the next request on the line.
+class LateReply : public SimFixture {
+protected:
+    void SetUp() override
+    {
+        SimFixture::SetUp();
+        sim().setParameter(14, {0x2D}); // read timeout 45 s: the late answer
+        sim().setParameter(8, {0x05});  // facility code
+        sim().setParameter(0, {0x01, 0xE2, 0x40});
+        sim().setTag("0012345678");
+        ASSERT_TRUE(OpenCom1());
+    }
+
+    // The read timeout, answered late: the call gives up with byERR 07.
+    void readTimeoutAnsweredLate()
+    {
+        sim().InjectNext(Fault::LateReply);
+        uint8_t timeout = 0, err = 0;
+        EXPECT_FALSE(CmdReadReadTimeout(timeout, err));
+        EXPECT_EQ(err, kErrNoReply);
+    }
+
+    void expectFacilityCode()
+    {
+        uint8_t code = 0, err = 0;
+        EXPECT_TRUE(CmdReadFacilityCode(code, err)) << "byERR " << int(err);
+        EXPECT_EQ(code, 0x05) << "the late answer was taken for this one";
+    }
+};
+
+TEST_F(LateReply, TheNextCommandGetsItsOwnAnswer)
+{
+    readTimeoutAnsweredLate();
+    expectFacilityCode();
+
+    // The serial number's answer must not come out as a tag either.
+    sim().InjectNext(Fault::LateReply);
+    std::string serial;
+    uint8_t err = 0;
+    EXPECT_FALSE(CmdReadSerialNumber(serial, err));
+    Win1252Text tag;
+    int32_t number = 0;
+    EXPECT_TRUE(CmdReadTag(false, tag, number, err)) << "byERR " << int(err);
+    EXPECT_EQ(tag, "0012345678");
+}
+
+TEST_F(LateReply, TheNextProgramOnThePortGetsItsOwnAnswer)
+{
+    // The tool runs once a command: all this program knew goes with it, but
+    // the note it left for the device stays.
+    readTimeoutAnsweredLate();
+    ResetTerminalState();
+    ASSERT_TRUE(OpenCom1());
+    expectFacilityCode();
+    EXPECT_FALSE(LateReplyMarkLeft(sim().DevicePath(), kLongestReplyDelayMs)) << "the note outlived its wait";
+}
+
+TEST_F(LateReply, OnlyTheCallAfterAFailureWaits)
+{
+    uint8_t err = 0;
+    // A good exchange after a good one starts at once.
+    ASSERT_TRUE(CmdBeep(err));
+    auto start = Clock::now();
+    ASSERT_TRUE(CmdBeep(err));
+    EXPECT_LT(ElapsedMs(start), 500);
+
+    // A reader that never answers: the next call waits for the reply it
+    // might still send, to 8 s after the failed wait began, then no more.
+    sim().InjectNext(Fault::Silence);
+    start = Clock::now();
+    EXPECT_FALSE(CmdBeep(err));
+    EXPECT_EQ(err, kErrNoReply);
+    const auto failed = Clock::now();
+    EXPECT_TRUE(CmdBeep(err)) << "byERR " << int(err);
+    EXPECT_GE(ElapsedMs(failed), 1000);
+    EXPECT_LT(ElapsedMs(start), 9500);
+    start = Clock::now();
+    EXPECT_TRUE(CmdBeep(err));
+    EXPECT_LT(ElapsedMs(start), 500);
+
+    // A failure with a reply, however wrong, leaves nothing to wait for.
+    sim().InjectNext(Fault::BadChecksum);
+    EXPECT_FALSE(CmdBeep(err));
+    start = Clock::now();
+    EXPECT_TRUE(CmdBeep(err));
+    EXPECT_LT(ElapsedMs(start), 500);
+}
+
+TEST_F(LateReply, AReaderThatGoesAwayEndsTheWaitAtOnce)
+{
+    sim().InjectNext(Fault::Silence);
+    uint8_t err = 0;
+    EXPECT_FALSE(CmdBeep(err));
+    // Struck half a second into the next call's wait, which sends nothing.
+    ReaderKiller killer(sim_, [](vr52sim::SimulatedReader& reader) {
+        reader.WaitForRequests(2, std::chrono::milliseconds(500));
+    });
+    EXPECT_FALSE(CmdBeep(err));
+    EXPECT_LT(killer.MsSinceKill(), 500);
+    EXPECT_TRUE(PortHungUp());
+}
