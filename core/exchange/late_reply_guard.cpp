@@ -1,11 +1,14 @@
 #include "exchange/late_reply_guard.h"
 
+#include <algorithm>
+#include <array>
 #include <map>
 #include <string>
 
 #include "files/late_reply_mark.h"
 #include "link/serial_link.h"
 #include "link/tick_count.h"
+#include "link/trace.h"
 
 namespace vr52lq {
 namespace {
@@ -22,6 +25,26 @@ uint32_t msLeftUntil(uint32_t until)
 {
     const auto left = static_cast<int32_t>(until - GetTickCount()); // right across a wrap
     return left > 0 ? static_cast<uint32_t>(left) : 0;
+}
+
+// Reads the `held` bytes the link holds and what follows until the line has
+// been quiet for kQuietMs, for kDrainLimitMs at most, and throws it away:
+// read rather than purged, so that a trace shows the late reply as it came.
+// Each read takes only bytes already held, so none of them waits.
+void readAndDiscard(int32_t held)
+{
+    const uint32_t start = GetTickCount();
+    std::array<uint8_t, 512> scratch{};
+    while (held > 0) {
+        int32_t got = 0;
+        ReadPort(std::min(held, static_cast<int32_t>(scratch.size())), scratch.data(), got);
+        const uint32_t spent = GetTickCount() - start;
+        if (spent >= kDrainLimitMs) {
+            PurgeInput(); // a reader that never stops talking
+            return;
+        }
+        held = WaitInputQueue(1, std::min(kQuietMs, kDrainLimitMs - spent));
+    }
 }
 
 // What an earlier program (or this one, before it closed the port) left.
@@ -59,8 +82,10 @@ void SettleLateReply()
     if (it == expected.end())
         return;
     const uint32_t left = msLeftUntil(it->second);
-    if (left > 0 && WaitInputQueue(1, left) > 0)
-        DrainInput(kQuietMs, kDrainLimitMs);
+    if (left > 0) {
+        TraceLateReplyWait();
+        readAndDiscard(WaitInputQueue(1, left));
+    }
     // Forgotten only now: a program stopped in the wait leaves its note.
     expected.erase(device);
     RemoveLateReplyMark(device);

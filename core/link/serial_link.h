@@ -58,7 +58,8 @@ std::string DiscardedInputText(uint64_t bytes);
 
 // Waits, without spinning, until at least `count` bytes are queued or
 // `timeoutMs` pass, and returns the queued count. Bytes stay queued for the
-// next ReadPort. A device that goes away ends the wait at once.
+// next ReadPort, held by the link itself, so that a ReadPort of no more than
+// that count ends at once. A device that goes away ends the wait at once.
 int32_t WaitInputQueue(int32_t count, uint32_t timeoutMs);
 
 // A pause of `ms` on an open line that ends at once when the device goes

@@ -48,9 +48,13 @@ TEST_F(CliLateReply, TheNextCallGetsItsOwnAnswer)
     for (const auto& c : cases) {
         sim().InjectNext(Fault::LateReply);
         expectTimedOut(c.first);
-        const CliResult run = cli({c.next});
+        const CliResult run = cli({"--trace", c.next});
         EXPECT_EQ(run.exitCode, 0) << c.next << ": " << run.out << run.err;
         EXPECT_TRUE(has(run.out, c.answer)) << c.next << ": " << run.out << run.err;
+        // The trace shows what was thrown away, before the request.
+        const auto late = run.err.find(" | atrasada, descartada\n");
+        EXPECT_NE(late, std::string::npos) << run.err;
+        EXPECT_LT(late, run.err.find(" TX AA genérica")) << run.err;
     }
 }
 

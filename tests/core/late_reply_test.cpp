@@ -8,6 +8,9 @@
 #include "exchange/reader_errors.h"
 #include "files/late_reply_mark.h"
 #include "link/serial_link.h"
+#include "link/trace.h"
+#include "monitor/frame_line.h"
+#include "monitor/frame_monitor.h"
 #include "reader/reader_commands.h"
 #include "reader_killer.h"
 #include "sim_fixture.h"
@@ -62,6 +65,28 @@ TEST_F(LateReply, TheNextCommandGetsItsOwnAnswer)
     int32_t number = 0;
     EXPECT_TRUE(CmdReadTag(false, tag, number, err)) << "byERR " << int(err);
     EXPECT_EQ(tag, "0012345678");
+}
+
+TEST_F(LateReply, TheMonitorShowsTheLateReplyDiscardedBeforeTheNextRequest)
+{
+    FrameMonitor monitor;
+    std::vector<std::string> lines;
+    SetTraceSink([&](const TraceEvent& event) {
+        for (const auto& f : monitor.Feed(event))
+            lines.push_back(FrameLine(f).substr(20)); // without the time and gap
+    });
+    readTimeoutAnsweredLate();
+    expectFacilityCode();
+    SetTraceSink(nullptr); // before the sink's monitor goes
+    const std::vector<std::string> expected = {
+        "TX AA genérica | F Parâmetro | L=2 | 4C 0E \"L.\" | soma 8B certa | lê timeout de leitura",
+        "-- falha: byERR = 07 (nenhum cabeçalho de resposta em 5 s)",
+        "RX AA genérica | resposta a F Parâmetro | L=2 | 32 44 \"2D\" | soma 61 certa | atrasada, descartada; "
+        "timeout de leitura 45 s",
+        "TX AA genérica | F Parâmetro | L=2 | 4C 08 \"L.\" | soma 85 certa | lê facility code",
+        "RX AA genérica | resposta a F Parâmetro | L=2 | 30 35 \"05\" | soma 50 certa | facility code $05",
+    };
+    EXPECT_EQ(lines, expected);
 }
 
 TEST_F(LateReply, TheNextProgramOnThePortGetsItsOwnAnswer)
