@@ -51,13 +51,17 @@ std::string LateReplyMarkPath(const std::string& device)
     char name[48];
     std::snprintf(name, sizeof name, "vr52lq-resposta-%016llx.txt", static_cast<unsigned long long>(nameHash(device)));
     const std::string folder = platform::UserRuntimeFolder();
-    return folder.empty() ? std::string(name) : folder + platform::kPathSeparator + name;
+    // Never the working folder, which may be the user's documents.
+    return folder.empty() ? std::string() : folder + platform::kPathSeparator + name;
 }
 
 void WriteLateReplyMark(const std::string& device, uint32_t msLeft)
 {
+    const std::string path = LateReplyMarkPath(device);
+    if (path.empty())
+        return;
     const std::string text = device + "\r\n" + std::to_string(wallClockMs() + msLeft) + "\r\n";
-    (void)platform::ReplaceFileWhole(LateReplyMarkPath(device), text);
+    (void)platform::ReplaceFileWhole(path, text);
 }
 
 std::optional<uint32_t> LateReplyMarkLeft(const std::string& device, uint32_t longestMs)
@@ -65,7 +69,7 @@ std::optional<uint32_t> LateReplyMarkLeft(const std::string& device, uint32_t lo
     // Only a plain file is read: in a shared temporary folder someone else's
     // FIFO or link to a device could otherwise hold the read for good.
     const std::string path = LateReplyMarkPath(device);
-    if (platform::KindOfPath(path) != platform::PathKind::Regular)
+    if (path.empty() || platform::KindOfPath(path) != platform::PathKind::Regular)
         return std::nullopt;
     std::string reason;
     const auto text = platform::ReadWholeFile(path, reason);
@@ -80,7 +84,8 @@ std::optional<uint32_t> LateReplyMarkLeft(const std::string& device, uint32_t lo
 
 void RemoveLateReplyMark(const std::string& device)
 {
-    (void)platform::RemoveFileIfThere(LateReplyMarkPath(device));
+    if (const std::string path = LateReplyMarkPath(device); !path.empty())
+        (void)platform::RemoveFileIfThere(path);
 }
 
 } // namespace vr52lq

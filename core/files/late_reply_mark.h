@@ -13,7 +13,8 @@
 // note that cannot be kept costs only the protection it gives.
 namespace vr52lq {
 
-// The file that holds the note for `device`.
+// The file that holds the note for `device`; empty when the user has no
+// runtime folder, and then no note is kept.
 std::string LateReplyMarkPath(const std::string& device);
 
 // Notes that a reply may come on `device`'s line for the next `msLeft` ms.

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -14,6 +18,7 @@
 #include "reader/reader_commands.h"
 #include "reader_killer.h"
 #include "sim_fixture.h"
+#include "temp_folder.h"
 
 using namespace vr52lq;
 using vr52sim::Fault;
@@ -143,4 +148,45 @@ TEST_F(LateReply, AReaderThatGoesAwayEndsTheWaitAtOnce)
     EXPECT_FALSE(CmdBeep(err));
     EXPECT_LT(killer.MsSinceKill(), 500);
     EXPECT_TRUE(PortHungUp());
+}
+
+// The note between programs: one file a device, read only for that device,
+// never for longer than the longest wait, and only when it is a plain file.
+TEST(LateReplyMark, TheNoteOfADevice)
+{
+    const TempFolder folder;
+    const std::string saved = std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
+    ::setenv("XDG_RUNTIME_DIR", folder.dir().c_str(), 1);
+    const std::string device = "/dev/ttyUSB0";
+    const std::string path = LateReplyMarkPath(device);
+    EXPECT_EQ(path.rfind(folder.path("vr52lq-resposta-"), 0), 0u) << path;
+    EXPECT_NE(LateReplyMarkPath("/dev/ttyUSB1"), path);
+
+    EXPECT_FALSE(LateReplyMarkLeft(device, 8000));
+    WriteLateReplyMark(device, 1500);
+    const auto left = LateReplyMarkLeft(device, 8000);
+    ASSERT_TRUE(left);
+    EXPECT_GT(*left, 1000u);
+    EXPECT_LE(*left, 1500u);
+    EXPECT_EQ(LateReplyMarkLeft(device, 800), 800u) << "a clock set back cannot stretch it";
+
+    const auto note = [&](const std::string& text) { std::ofstream(path, std::ios::binary) << text; };
+    note(device + "\r\n0\r\n");
+    EXPECT_EQ(LateReplyMarkLeft(device, 8000), 0u) << "over long ago";
+    for (const std::string& text : {std::string("/dev/ttyUSB9\r\n99999999999999\r\n"), device + "\r\nxyz\r\n",
+                                   device + "\r\n12", std::string()}) {
+        note(text);
+        EXPECT_FALSE(LateReplyMarkLeft(device, 8000)) << text;
+    }
+    RemoveLateReplyMark(device);
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    EXPECT_FALSE(LateReplyMarkLeft(device, 8000)) << "a FIFO would hold the read for good";
+    RemoveLateReplyMark(device);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    RemoveLateReplyMark(device); // nothing there: harmless
+
+    if (saved.empty())
+        ::unsetenv("XDG_RUNTIME_DIR");
+    else
+        ::setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
 }
