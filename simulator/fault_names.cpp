@@ -13,7 +13,7 @@ struct FaultName {
     std::string_view does; // for the help, in the program's language
 };
 
-constexpr std::array<FaultName, 18> kNames{{
+constexpr std::array<FaultName, 19> kNames{{
     {"None", Fault::None, "responde certo (o padrão)"},
     {"Silence", Fault::Silence, "não responde"},
     {"WrongHead", Fault::WrongHead, "responde com outro endereço de cabeça"},
@@ -32,6 +32,7 @@ constexpr std::array<FaultName, 18> kNames{{
     {"ReplyFrameMissing", Fault::ReplyFrameMissing, "lista: o quinto dos oito quadros de um bloco não vem"},
     {"LateReply", Fault::LateReply, "a resposta vem 7 s depois, quando o terminal já desistiu dela"},
     {"DuplicateReply", Fault::DuplicateReply, "a resposta vem duas vezes, uma atrás da outra"},
+    {"EmptyReply", Fault::EmptyReply, "responde com um quadro válido sem dados (tamanho 0)"},
 }};
 
 std::string Folded(std::string_view name)

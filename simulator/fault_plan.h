@@ -28,7 +28,7 @@ private:
 inline constexpr std::array kReplyFaults{
     Fault::Silence, Fault::WrongHead, Fault::WrongStx, Fault::WrongRs,
     Fault::BadChecksum, Fault::CutShort, Fault::PauseInside, Fault::Reply256,
-    Fault::LateReply, Fault::DuplicateReply};
+    Fault::LateReply, Fault::DuplicateReply, Fault::EmptyReply};
 inline constexpr std::array kHandshakeFaults{
     Fault::NoHandshakeEcho, Fault::WrongHandshakeEcho};
 inline constexpr std::array kMasterFrameFaults{

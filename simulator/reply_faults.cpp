@@ -21,6 +21,8 @@ std::optional<Transmission> ShapeReply(uint8_t address, wire::Bytes data, Fault 
         return std::nullopt;
     if (fault == Fault::Reply256)
         data.resize(wire::kLargestReplyData, '0');
+    if (fault == Fault::EmptyReply)
+        data.clear();
     Transmission reply{wire::ReplyFrame(fault == Fault::WrongHead ? OtherHead(address) : address, std::move(data))};
     wire::Bytes& frame = reply.bytes;
     switch (fault) {

@@ -45,6 +45,7 @@ enum class Fault {
     ReplyFrameMissing,  // list block read: the fifth of eight frames is not sent
     LateReply,          // the reply comes 7 s late, after the host has given up on it
     DuplicateReply,     // the reply is sent twice, back to back
+    EmptyReply,         // a valid reply that carries no data (length 0)
 };
 
 // RefuseSettingWrite's name for the delay of a 24 V supply, which has a

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "exchange/late_reply_guard.h"
 #include "link/serial_link.h"
 #include "link/tick_count.h"
 #include "link/trace.h"
@@ -50,6 +51,7 @@ bool drainIfFailed(bool ok)
 
 void DiscardStaleInput()
 {
+    SettleLateReply();
     PurgeInput();
 }
 
@@ -100,6 +102,9 @@ bool ReceiveReply(uint8_t& err)
             continue;
         if (code != kErrNone)
             TraceFailure(code);
+        // No header at all: the reply may yet come, after this call has gone.
+        if (code == kErrNoReply && !PortHungUp())
+            ExpectLateReply(start);
         return drainIfFailed(code == kErrNone);
     }
 }

@@ -7,9 +7,8 @@
 #include "exchange/reader_errors.h"
 
 // The module variables below are defined in protocol_state.cpp and put back
-// by ResetProtocolState. The exchange itself keeps only whether the next
-// request must first drain the line (after a failure, or on a new
-// connection), in frame_exchange.cpp; ResetExchangeState forgets it.
+// by ResetProtocolState. The exchange itself keeps only the late replies it
+// expects (exchange/late_reply_guard.h), which ResetProtocolState forgets.
 namespace vr52lq {
 
 // Request: byte 0 data length L, byte 1 command letter, bytes 2..L+1 data.
@@ -26,8 +25,9 @@ extern uint8_t byERR;         // status the console shows; see the codes below
 // ReplyBuffer, then SendFrame.
 bool SendRequest(uint8_t& err);
 // Before a request: discards bytes the reader sent that no request is waiting
-// for (a duplicated reply, one that came after its exchange gave up). A purge
-// of the input queue, never a wait.
+// for (a duplicated reply, one that came after its exchange gave up). After a
+// good exchange a purge of the input queue, never a wait; after one that got
+// no reply at all (byERR 7), first the wait for that reply (SettleLateReply).
 void DiscardStaleInput();
 // Builds the frame from HeadAddress and CommandBlock, handshakes when
 // MasterLink is set, writes it. Sets err to 0, 2 or 9.
@@ -46,7 +46,8 @@ bool AddressHandshake();
 // + 200 ms at most), the handshake when MasterLink is set (450 ms), header
 // attempts of 1.2 s each until one ends past 5 s, then the drain of a failure
 // (250 ms on a silent line): about 6.3 s. A reply body adds 250 ms a byte +
-// 200 ms at most.
+// 200 ms at most. The request after one that ended so waits up to about
+// 1.7 s more for the late reply (kLongestReplyDelayMs).
 bool ReceiveReply(uint8_t& err);
 
 } // namespace vr52lq

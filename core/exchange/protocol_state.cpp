@@ -1,6 +1,7 @@
 #include "exchange/protocol_state.h"
 
 #include "exchange/frame_exchange.h"
+#include "exchange/late_reply_guard.h"
 #include "link/serial_link.h"
 
 namespace vr52lq {
@@ -15,6 +16,7 @@ uint8_t byERR = 0;
 void ResetProtocolState()
 {
     ResetLinkState();
+    ResetLateReplyState();
     CommandBlock.fill(0);
     ReplyBuffer.fill(0);
     ReplyLength = 0;

@@ -8,7 +8,7 @@
 // puts it back:
 //   link/serial_link.h          the connection (PortOpen, PortHandle, BaudRate),
 //                               its queued input, hang-up and last error
-//   exchange/frame_exchange.h   whether the next request must drain the line
+//   exchange/late_reply_guard.h the late replies the next request waits out
 //   link/serial_link_wait.h     how the link waits (the window's event loop)
 //   link/trace.h                the trace sink
 //   link/port_names.h           the devices of the COM numbers for this run
@@ -21,7 +21,8 @@ namespace vr52lq {
 
 // Closes any connection and returns the link's and the exchange's state to
 // its value at program start (head 0xAA, 19200 bit/s, MasterLink off, buffers
-// zeroed, nothing queued, no failure remembered).
+// zeroed, nothing queued, no late reply expected; the notes a failure left for
+// the next program stay).
 void ResetProtocolState();
 
 } // namespace vr52lq

@@ -33,6 +33,7 @@ std::string lastError;
 // Set when the device went away; a hung-up descriptor reports "readable"
 // forever, so nothing waits on it again until the next open.
 bool hungUp = false;
+uint64_t connectionNumber = 0;
 
 // A time limit on the tick counter, so that every wait of the link follows
 // the same clock as the 5 s limits above it (and a scripted platform can
@@ -138,6 +139,8 @@ bool OpenPort(const std::string& deviceName)
     const bool ok = PortHandle != platform::kInvalidHandle;
     // The words of an earlier failure would otherwise outlive a good open.
     lastError = ok ? std::string() : error;
+    if (ok)
+        ++connectionNumber;
     traceEvent(TraceKind::Open, ok ? devicePath : error, ok);
     return ok;
 }
@@ -302,6 +305,16 @@ void DrainInput(uint32_t quietMs, uint32_t limitMs)
         if (WaitInputQueue(1, wait) == 0)
             return;
     }
+}
+
+const std::string& OpenDevicePath()
+{
+    return devicePath;
+}
+
+uint64_t ConnectionNumber()
+{
+    return connectionNumber;
 }
 
 bool PortHungUp()

@@ -58,7 +58,8 @@ std::string DiscardedInputText(uint64_t bytes);
 
 // Waits, without spinning, until at least `count` bytes are queued or
 // `timeoutMs` pass, and returns the queued count. Bytes stay queued for the
-// next ReadPort. A device that goes away ends the wait at once.
+// next ReadPort, held by the link itself, so that a ReadPort of no more than
+// that count ends at once. A device that goes away ends the wait at once.
 int32_t WaitInputQueue(int32_t count, uint32_t timeoutMs);
 
 // A pause of `ms` on an open line that ends at once when the device goes
@@ -70,6 +71,14 @@ void PauseOnLink(uint32_t ms);
 // rest of the failed reply is not taken for the next one while a reader that
 // never stops talking cannot hold the caller back.
 void DrainInput(uint32_t quietMs, uint32_t limitMs);
+
+// The device of the open connection, as DevicePathForName gave it; empty
+// before the first open.
+const std::string& OpenDevicePath();
+
+// Rises by one with every successful open, so that a caller can tell a new
+// connection from the one it has seen before.
+uint64_t ConnectionNumber();
 
 // True once the open device went away (unplugged, or the other end of the
 // line closed). From then on every transfer and wait fails at once without

@@ -39,4 +39,10 @@ void TraceCaptureProtocol(uint8_t protocol)
         sink()({TraceKind::CaptureProtocol, std::chrono::steady_clock::now(), {}, {}, true, 0, protocol});
 }
 
+void TraceLateReplyWait()
+{
+    if (sink())
+        sink()({TraceKind::LateReplyWait, std::chrono::steady_clock::now(), {}, {}, true, 0});
+}
+
 } // namespace vr52lq

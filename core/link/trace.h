@@ -11,7 +11,10 @@ namespace vr52lq {
 // than 0, reported after the blocks that led to it. CaptureProtocol: a
 // capture starts reading the frames the reader sends by itself in this
 // master-mode protocol, so that a decoder cuts them at their length.
-enum class TraceKind { Open, Close, Write, Read, PurgeInput, PurgeOutput, Failure, CaptureProtocol };
+// LateReplyWait: before a request, the exchange waits for the reply an
+// earlier exchange gave up on; what is read until the next request is that
+// reply, discarded.
+enum class TraceKind { Open, Close, Write, Read, PurgeInput, PurgeOutput, Failure, CaptureProtocol, LateReplyWait };
 
 struct TraceEvent {
     TraceKind kind;
@@ -38,5 +41,6 @@ bool TraceEnabled();
 void Trace(TraceEvent event);
 void TraceFailure(uint8_t err);
 void TraceCaptureProtocol(uint8_t protocol);
+void TraceLateReplyWait();
 
 } // namespace vr52lq

@@ -153,6 +153,16 @@ ReplyReading acknowledgement(std::span<const uint8_t> data)
     return {"recusado: \"" + ReadableText(data) + "\"", true};
 }
 
+// "H", "D", "C" and "I" ask the reader for nothing but a valid reply: the
+// terminal takes the command as done whatever the reply carries, so nothing
+// in it is a refusal. "OK" is named; any other data show in the line's fields.
+ReplyReading anyReply(std::span<const uint8_t> data)
+{
+    if (isOk(data))
+        return {"OK", false};
+    return {data.empty() ? "feito (resposta sem dados)" : "feito", false};
+}
+
 ReplyReading valueOrUnreadable(std::optional<std::vector<uint8_t>> bytes, const std::string& name,
                                uint8_t number)
 {
@@ -233,7 +243,7 @@ ReplyReading ReplyMeaning(const ReplyContext& context, std::span<const uint8_t> 
     case 'H':
     case 'D':
     case 'C':
-    case 'I': return acknowledgement(data);
+    case 'I': return anyReply(data);
     case 'B': return {data.size() >= 10 ? TagMeaning(data.subspan(0, 10)) : "tag incompleto", data.size() < 10};
     case 'E': return inputsReply(data);
     case 'F': return parameterReply(request, data);

@@ -22,7 +22,10 @@ struct ReplyContext {
 
 struct ReplyReading {
     std::string meaning; // "OK", "endereço da cabeça $80", a record, a tag
-    bool refused = false; // the reader said no, or the tag "ERRO", or the value is unreadable
+    // What the reader owes that command is missing: a write not answered "OK",
+    // the tag's "ERRO", a value, tag or record that cannot be read. A reply to
+    // "H", "D", "C" or "I" is never refused: any valid one will do.
+    bool refused = false;
 };
 
 ReplyReading ReplyMeaning(const ReplyContext& context, std::span<const uint8_t> data);

@@ -32,6 +32,7 @@ std::vector<DecodedFrame> FrameMonitor::Feed(const TraceEvent& event)
         return out;
     }
     case TraceKind::CaptureProtocol: SetCaptureProtocol(event.protocol); return {};
+    case TraceKind::LateReplyWait: lateReplies_ = true; return Flush();
     default:
         // Open, close and purges end whatever was left halfway: those bytes
         // will never be read.
@@ -100,9 +101,11 @@ void FrameMonitor::decode(std::vector<LinkPiece>& pieces, LinkDirection directio
         case FrameKind::Request:
             context_ = {f.command, f.data, 0};
             requestHead_ = f.head;
+            lateReplies_ = false;
             break;
         case FrameKind::Reply:
             checkHead(f);
+            markLate(f);
             ++context_.index;
             break;
         case FrameKind::Cut:
@@ -123,6 +126,14 @@ void FrameMonitor::checkEcho(DecodedFrame& f) const
         return;
     }
     f.meaning = "eco errado do handshake " + ByteToHex(handshakeHead_) + ", deveria ser " + ByteToHex(expected);
+    f.error = true;
+}
+
+void FrameMonitor::markLate(DecodedFrame& f) const
+{
+    if (!lateReplies_)
+        return;
+    f.meaning = "atrasada, descartada" + (f.meaning.empty() ? std::string() : "; " + f.meaning);
     f.error = true;
 }
 

@@ -25,7 +25,9 @@ public:
     explicit FrameMonitor(Clock::time_point start = Clock::now(), bool tappedLink = false);
 
     // The lines this event completes, in the order they went over the line.
-    // A capture's protocol event sets the protocol (SetCaptureProtocol).
+    // A capture's protocol event sets the protocol (SetCaptureProtocol); after
+    // a late-reply wait, the replies before the next request are marked as
+    // late and discarded.
     std::vector<DecodedFrame> Feed(const TraceEvent& event);
 
     // One block: `ok` false for a short read, which ends a frame left halfway.
@@ -49,6 +51,7 @@ private:
     void decode(std::vector<LinkPiece>& pieces, LinkDirection direction, std::vector<DecodedFrame>& out);
     void checkEcho(DecodedFrame& f) const;
     void checkHead(DecodedFrame& f) const;
+    void markLate(DecodedFrame& f) const;
     int64_t msSinceStart(Clock::time_point when) const;
 
     Clock::time_point start_;
@@ -60,6 +63,8 @@ private:
     ReplyContext context_;
     uint8_t requestHead_ = 0;
     uint8_t handshakeHead_ = 0;
+    // Replies from here to the next request are a failed exchange's, late.
+    bool lateReplies_ = false;
 };
 
 } // namespace vr52lq

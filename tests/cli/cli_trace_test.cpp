@@ -53,6 +53,17 @@ TEST_F(CliTrace, AFailedReadShowsTheWrongChecksumAndTheByErr)
     EXPECT_TRUE(run.err.ends_with("Erro de comunicação!! byERR = 08\n")) << run.err;
 }
 
+TEST_F(CliTrace, ABeepAnsweredWithoutDataIsDoneAndNotCalledARefusal)
+{
+    sim().SetFault(Fault::EmptyReply);
+    const CliResult run = cli({"--trace", "beep"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(has(run.err, " RX AA genérica | resposta a H Bipe | L=0 | soma E9 certa | feito (resposta sem dados)\n"))
+        << run.err;
+    EXPECT_FALSE(has(run.err, "!")) << run.err;
+    EXPECT_FALSE(has(run.err, "recusado")) << run.err;
+}
+
 TEST_F(CliTrace, ListUploadShowsTheBlocksAndTheirAnswers)
 {
     const TempFolder folder;

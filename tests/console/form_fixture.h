@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "form/tform1.h"
+#include "files/late_reply_mark.h"
 #include "link/port_names.h"
 #include "link/serial_link.h"
 #include "sim_fixture.h"
@@ -42,6 +43,9 @@ struct FormFixture {
         ResetTerminalState();
         for (int port = 1; port <= 8; ++port)
             vr52lq::SetPortDevice(port, "");
+        // The next test's pseudo-terminal may get this one's name.
+        if (sim)
+            vr52lq::RemoveLateReplyMark(sim->DevicePath());
         sim.reset();
         ui_hooks::ResetToDefaults();
         while (QApplication::overrideCursor())

@@ -2,6 +2,7 @@
 
 #include "exchange/frame_exchange.h"
 #include "exchange/protocol_state.h"
+#include "files/late_reply_mark.h"
 #include "link/port_names.h"
 #include "link/serial_link.h"
 #include "link/tick_count.h"
@@ -24,6 +25,10 @@ void SimFixture::SetUp()
 void SimFixture::TearDown()
 {
     ResetTerminalState();
+    // A later test's pseudo-terminal may get this one's name: it must not
+    // wait out a late reply this test left expected.
+    if (sim_)
+        vr52lq::RemoveLateReplyMark(sim_->DevicePath());
     vr52lq::SetPortDevice(1, "");
     sim_.reset();
 }

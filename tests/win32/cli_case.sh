@@ -85,6 +85,17 @@ beep)
     expect_text "TX 02 AA 1E 48 00 1C 03 31 04" err.txt "pedido do beep"
     expect_text "RX 1C 4F 4B 03 85 04" err.txt "resposta OK"
     ;;
+late-reply)
+    # Every reply comes 7 s late: each call gives up on its own, and none
+    # takes the one before's (the timeout's 45 read as the facility code).
+    run --port "$port" read-timeout
+    expect_status 1 $? "read-timeout com resposta atrasada"
+    run --trace --port "$port" read-facility
+    expect_status 1 $? "read-facility depois da resposta atrasada"
+    grep -qF '$2D' out.txt && fail "read-facility tomou a resposta atrasada"
+    expect_text "atrasada, descartada" err.txt "a resposta atrasada descartada no trace"
+    expect_text "falha: byERR = 07" err.txt "a própria resposta atrasada também"
+    ;;
 failure)
     run --port "$port" beep
     expect_status 1 $? "beep com checksum errado"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "files/file_error.h"
+#include "files/late_reply_mark.h"
 #include "files/page_write_test_log.h"
 #include "files/text_file.h"
 #include "os/file_platform.h"
@@ -148,6 +149,29 @@ TEST_F(WindowsFiles, FoldersOfWindowsPaths)
     EXPECT_EQ(FolderOf("lista.txt"), "");
     EXPECT_EQ(FolderOf("C:lista.txt"), "C:");
     EXPECT_EQ(FolderOf("\\lista.txt"), "\\");
+}
+
+// The note of a late reply lives in the user's temporary folder, whose name
+// may have accents, and goes when removed.
+TEST_F(WindowsFiles, LateReplyNoteInTheTemporaryFolder)
+{
+    wchar_t saved[MAX_PATH + 1] = L"";
+    const DWORD length = ::GetEnvironmentVariableW(L"TMP", saved, MAX_PATH + 1);
+    ASSERT_TRUE(::SetEnvironmentVariableW(L"TMP", Utf8ToWide(folder_).c_str()));
+    const std::string device = "\\\\.\\COM1";
+    EXPECT_EQ(vr52lq::LateReplyMarkPath(device).rfind(folder_ + "\\vr52lq-resposta-", 0), 0u)
+        << vr52lq::LateReplyMarkPath(device);
+    vr52lq::WriteLateReplyMark(device, 1500);
+    EXPECT_EQ(entries().size(), 1u);
+    const auto left = vr52lq::LateReplyMarkLeft(device, 8000);
+    ASSERT_TRUE(left);
+    EXPECT_GT(*left, 0u);
+    EXPECT_LE(*left, 1500u);
+    EXPECT_FALSE(vr52lq::LateReplyMarkLeft("\\\\.\\COM2", 8000));
+    vr52lq::RemoveLateReplyMark(device);
+    EXPECT_TRUE(entries().empty());
+    EXPECT_FALSE(vr52lq::LateReplyMarkLeft(device, 8000));
+    ::SetEnvironmentVariableW(L"TMP", length > 0 && length <= MAX_PATH ? saved : nullptr);
 }
 
 // The log goes to the root of C: as it always has, when that root takes a file.

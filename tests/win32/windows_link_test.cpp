@@ -10,6 +10,8 @@
 #include <thread>
 
 #include "exchange/frame_exchange.h"
+#include "exchange/protocol_state.h"
+#include "files/late_reply_mark.h"
 #include "link/serial_link.h"
 #include "link/serial_link_wait.h"
 #include "os/serial_platform.h"
@@ -42,7 +44,12 @@ protected:
         MasterLink = false;
         ASSERT_TRUE(OpenPortByNumber(TestPort())) << LastPortError();
     }
-    void TearDown() override { ClosePortIfOpen(); }
+    // The next test starts on a line this one left no late reply expected on.
+    void TearDown() override
+    {
+        RemoveLateReplyMark(OpenDevicePath());
+        ResetProtocolState();
+    }
 
     static bool beep(uint8_t& err) { return sendBeep(err) && ReceiveReply(err); }
 };

@@ -235,6 +235,40 @@ TEST_F(MonitoredLine, FaultsShowWhatWentWrongAndTheByErrThatEndedTheExchange)
                               "!RX AA genérica | resposta a F Parâmetro | L=2 | 4E 4F \"NO\" | soma 88 certa | recusado: \"NO\""}));
 }
 
+TEST_F(MonitoredLine, AReplyWithoutDataIsWrongOnlyWhereTheCommandOwesData)
+{
+    // "H", "D", "C" and "I" are done on any valid reply; a write owes "OK"
+    // and a read its value, so there the same empty reply is marked.
+    uint8_t err = 0, byte = 0;
+    const std::string empty = " | L=0 | soma E9 certa | ";
+    const struct {
+        const char* name;
+        std::function<bool()> run;
+        bool done;
+        std::string reply;
+    } cases[] = {
+        {"beep", [&] { return CmdBeep(err); }, true, " RX AA genérica | resposta a H Bipe" + empty + "feito (resposta sem dados)"},
+        {"relay", [&] { return CmdSetRelay(true, err); }, true,
+         " RX AA genérica | resposta a D Relé" + empty + "feito (resposta sem dados)"},
+        {"pulse", [&] { return CmdPulseRelay(200, err); }, true,
+         " RX AA genérica | resposta a C Pulso do relé" + empty + "feito (resposta sem dados)"},
+        {"acknowledge", [&] { return CmdAcknowledge(err); }, true,
+         " RX AA genérica | resposta a I Confirmação" + empty + "feito (resposta sem dados)"},
+        {"write facility", [&] { return CmdWriteFacilityCode(5, err); }, false,
+         "!RX AA genérica | resposta a F Parâmetro" + empty + "recusado: \"\""},
+        {"read facility", [&] { return CmdReadFacilityCode(byte, err); }, true,
+         "!RX AA genérica | resposta a F Parâmetro" + empty + "facility code: valor ilegível"},
+    };
+    for (const auto& c : cases) {
+        sim().InjectNext(Fault::EmptyReply);
+        EXPECT_EQ(c.run(), c.done) << c.name;
+        EXPECT_EQ(err, 0) << c.name;
+        const Lines got = lines();
+        ASSERT_EQ(got.size(), 2u) << c.name;
+        EXPECT_EQ(got[1], c.reply) << c.name;
+    }
+}
+
 TEST_F(MonitoredLine, SilenceEndsInTheFailureLineAfterTheRetries)
 {
     uint8_t err = 0;
