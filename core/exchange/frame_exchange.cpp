@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "link/deadline.h"
 #include "link/serial_link.h"
-#include "link/tick_count.h"
 #include "link/trace.h"
 
 namespace vr52lq {
@@ -91,12 +91,12 @@ bool AddressHandshake()
 
 bool ReceiveReply(uint8_t& err)
 {
-    const uint32_t start = GetTickCount();
+    const Deadline attempts = Deadline::In(kHeaderRetryMs);
     for (;;) {
         const uint8_t code = readReplyOnce();
         err = code;
         // A device that went away will send no header however long we ask.
-        if (code == kErrNoReply && !PortHungUp() && static_cast<uint32_t>(GetTickCount() - start) <= kHeaderRetryMs)
+        if (code == kErrNoReply && !PortHungUp() && !attempts.Exceeded())
             continue;
         if (code != kErrNone)
             TraceFailure(code);

@@ -106,11 +106,9 @@ void MasterTab::CaptureOnce()
 {
     activity_->setVisible(true);
     WindowServices::ProcessMessages();
-    const uint8_t protocol = SelectedProtocol();
-    CaptureSummaryPanel* summary = c_.pnRESUMO;
     QElapsedTimer sincePump;
     sincePump.start();
-    vr52lq::CaptureSession(protocol).ReadFrames(
+    vr52lq::CaptureSession(SelectedProtocol()).ReadFrames(
         SelectedAnswer(), kMostFramesPerTick,
         [this, &sincePump](const std::string& line) {
             WindowServices::AddLine(c_.Memo2, line);
@@ -119,10 +117,7 @@ void MasterTab::CaptureOnce()
                 sincePump.restart();
             }
         },
-        vr52lq::byERR, {},
-        {.read = [summary, protocol](bool whole, const std::string& frame,
-                                     int32_t value) { summary->Took(whole, protocol, frame, value); },
-         .discarded = [summary](uint64_t bytes) { summary->Discarded(bytes); }});
+        vr52lq::byERR, {}, &c_.pnRESUMO->Recorder());
     activity_->setVisible(false);
     WindowServices::ProcessMessages();
 }
