@@ -24,6 +24,7 @@
 #include "line_tap.h"
 #include "link/serial_link.h"
 #include "loop_watch.h"
+#include "monitor/frame_log.h"
 #include "resident_memory.h"
 
 namespace {
@@ -217,6 +218,16 @@ int RunCapture(const BenchOptions& o)
                     from.second, to.second, kib, kib * 60 / std::max(1, to.second - from.second),
                     kib / std::max(1, to.logged - from.logged), memoryKiB, form.Memo2->document()->blockCount(),
                     kib * 1024 / std::max(1, to.logged - from.logged));
+        // The frame monitor keeps the last FrameLog::kCapacity frames whatever
+        // the log does: once it holds them, what grows is the log alone.
+        const auto full = std::find_if(samples.begin(), samples.end(), [](const Sample& s) {
+            return s.logged > static_cast<int>(vr52lq::FrameLog::kCapacity) + 500;
+        });
+        if (full != samples.end() && std::distance(full, samples.end()) > 2)
+            std::printf("  memória por linha depois que o monitor de quadros encheu (%d s a %d s): %.0f bytes\n",
+                        full->second, to.second,
+                        static_cast<double>(to.residentKiB - full->residentKiB) * 1024 /
+                            std::max(1, to.logged - full->logged));
     }
     const bool held = forwarded == lines && right == lines && discarded == 0 && tap.MisshapenFrames() == 0 &&
                       pauses.LongestMs() < 100 && stopped && fromReader > o.seconds * 60;

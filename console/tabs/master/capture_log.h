@@ -14,8 +14,9 @@ class QPlainTextEdit;
 // the memo shows, copies and gives back as text exactly as separate lines.
 class CaptureLog {
 public:
-    // Lines a block holds; Memo2 keeps kLogLines of them.
-    static constexpr int kLinesPerBlock = 8;
+    // Lines a block holds; Memo2 keeps the last kLogLines of them (all but
+    // the lines the last block is short of).
+    static constexpr int kLinesPerBlock = 16;
     static constexpr int kLogLines = 100000;
 
     explicit CaptureLog(QPlainTextEdit* memo);
