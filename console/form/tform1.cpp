@@ -107,9 +107,18 @@ void TForm1::BuildSheets()
 // reader, up to twenty times a second. It sits in a corner of a fixed size
 // and no layout: a shown or hidden widget in a layout asks the tab widget
 // to lay itself out again, and the whole window was repainted each time.
+namespace {
+// A corner of a fixed size: the tab widget places its corner by its size hint.
+class FixedCorner : public QWidget {
+public:
+    using QWidget::QWidget;
+    QSize sizeHint() const override { return minimumSize(); }
+};
+} // namespace
+
 void TForm1::BuildActivityIndicator()
 {
-    auto* corner = new QWidget(PageControl1);
+    auto* corner = new FixedCorner(PageControl1);
     corner->setObjectName(QStringLiteral("ActivityCorner"));
     spA = Named(new TShape(Qt::green, corner), "spA");
     const QMargins margins(4, 2, 8, 2);
