@@ -3,7 +3,6 @@
 #include <variant>
 
 #include "capture/capture_recorder.h"
-
 #include "link/serial_link.h"
 #include "link/trace.h"
 #include "reports/report_lines.h"
