@@ -62,7 +62,7 @@ void run(int tagCount, int hours)
             const double start = cpuUs();
             // Tags in turn, the first one read most.
             const std::size_t which = fed % 3 == 0 ? 0 : static_cast<std::size_t>(fed % tagCount);
-            summary.AddFrame(1, frames[which], 1, at(us));
+            summary.AddFrame({1, frames[which], 1}, at(us));
             feedUs += cpuUs() - start;
             if (us >= nextRefreshUs) {
                 const double refreshStart = cpuUs();

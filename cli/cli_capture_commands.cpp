@@ -1,13 +1,17 @@
 // capture: listens to a reader in master mode and prints one line per tag,
 // answering each frame in the confirming protocol, until K frames or Ctrl+C;
 // the session is the window's (capture/capture_session.h), input the link
-// had to discard included.
+// had to discard included. With --summary the table of the tags it saw is
+// printed at the end however the capture ends; with --csv ARQUIVO one line a
+// frame is written as it comes (capture/capture_recorder.h, as the window's).
 #include <optional>
 
-#include "cli_capture_record.h"
-#include "cli_command.h"
-#include "link/serial_link.h"
+#include "capture/capture_recorder.h"
 #include "capture/capture_session.h"
+#include "capture/capture_summary_lines.h"
+#include "cli_command.h"
+#include "files/file_error.h"
+#include "link/serial_link.h"
 #include "stop_on_interrupt.h"
 
 namespace vr52lq::cli {
@@ -19,6 +23,32 @@ struct CaptureArgs {
     int frames = 0; // 0: until stopped
     CaptureAnswer answer = CaptureAnswer::Relay; // the window's default confirmation
 };
+
+struct RecordOptions {
+    bool summary = false;
+    std::string csvPath; // empty: no file
+};
+
+// Takes --summary and "--csv ARQUIVO" out of `args`, leaving the rest for the
+// capture's own options; nullopt when --csv has no file.
+std::optional<RecordOptions> takeRecordOptions(std::vector<std::string>& args)
+{
+    RecordOptions options;
+    std::vector<std::string> rest;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--summary") {
+            options.summary = true;
+        } else if (args[i] == "--csv") {
+            if (i + 1 >= args.size() || args[i + 1].empty())
+                return std::nullopt;
+            options.csvPath = args[++i];
+        } else {
+            rest.push_back(args[i]);
+        }
+    }
+    args = std::move(rest);
+    return options;
+}
 
 std::optional<CaptureAnswer> parseAnswer(const std::string& text)
 {
@@ -55,14 +85,18 @@ std::optional<CaptureArgs> parseCapture(const std::vector<std::string>& args)
 
 int capture(std::vector<std::string> args)
 {
-    const auto recordOptions = TakeCaptureRecordOptions(args);
+    const auto recordOptions = takeRecordOptions(args);
     const auto parsed = parseCapture(args);
     if (!parsed || !recordOptions)
         return UsageFailure("capture", kCaptureUsage);
     const CaptureSession session(static_cast<uint8_t>(parsed->protocol));
-    CaptureRecord record(*recordOptions);
-    if (!record.Open())
+    CaptureRecorder recorder(recordOptions->csvPath);
+    try {
+        recorder.OpenCsv();
+    } catch (const FileError& e) {
+        PrintError(e.what());
         return kFailed;
+    }
     session.SetBaudRate();
     if (!OpenSelectedPort()) {
         CaptureSession::RestoreBaudRate();
@@ -71,30 +105,30 @@ int capture(std::vector<std::string> args)
     StopOnInterrupt interrupts;
     for (const std::string& line : session.StartLines())
         PrintLine(line);
-    record.Start(session.Protocol());
-    bool recorded = true;
-    uint64_t discarded = 0;
-    const CaptureObserver observer{
-        .read = [&](bool whole, const std::string& frame,
-                    int32_t value) { recorded = record.Took(whole, frame, value) && recorded; },
-        .discarded = [&](uint64_t bytes) { discarded += bytes; },
-    };
+    recorder.Start(CaptureTime::Now());
     int captured = 0;
     uint8_t err = 0;
     // Ctrl+C ends the loop after the read under way (at most the first-byte
     // limit on a silent line); a device that went away, an output that takes
     // no more lines or a CSV file that takes no more (no tag is confirmed that
     // nobody sees), at once.
-    const auto lost = [&] { return OutputFailed() || !recorded; };
+    const auto lost = [&] { return OutputFailed() || !recorder.CsvError().empty(); };
     while (!StopOnInterrupt::Requested() && !PortHungUp() && !lost() &&
            (parsed->frames == 0 || captured < parsed->frames)) {
         const int limit = parsed->frames == 0 ? 0 : parsed->frames - captured;
-        captured += session.ReadFrames(parsed->answer, limit, PrintLine, err, lost, observer);
+        captured += session.ReadFrames(parsed->answer, limit, PrintLine, err, lost, &recorder);
     }
+    const bool recorded = recorder.CsvError().empty();
+    if (!recorded)
+        PrintError(recorder.CsvError());
     ClosePortIfOpen();
     CaptureSession::RestoreBaudRate();
     PrintLine(CaptureSession::EndLine());
-    record.Finish(discarded);
+    const CaptureTime end = CaptureTime::Now();
+    recorder.Stop(end);
+    if (recordOptions->summary)
+        for (const std::string& line : CaptureSummaryLines(recorder.Summary(), end))
+            PrintLine(line);
     return PortHungUp() || !recorded ? kFailed : kOk;
 }
 } // namespace

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "link/deadline.h"
 #include "link/serial_link.h"
-#include "link/tick_count.h"
 #include "stop_on_interrupt.h"
 
 namespace vr52lq::cli {
@@ -13,12 +13,12 @@ void PauseBetweenSteps(uint32_t ms)
     // The link's waits take a signal for a short timeout and carry on to
     // their deadline, so the pause goes in slices short enough for Ctrl+C.
     constexpr uint32_t kSliceMs = 100;
-    const uint32_t start = GetTickCount();
+    const Deadline pause = Deadline::In(ms);
     for (;;) {
-        const uint32_t elapsed = GetTickCount() - start;
-        if (elapsed >= ms || StopOnInterrupt::Requested() || PortHungUp())
+        const uint32_t left = pause.LeftMs();
+        if (left == 0 || StopOnInterrupt::Requested() || PortHungUp())
             return;
-        PauseOnLink(std::min(kSliceMs, ms - elapsed));
+        PauseOnLink(std::min(kSliceMs, left));
     }
 }
 

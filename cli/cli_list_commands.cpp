@@ -8,6 +8,7 @@
 #include "list_progress_bar.h"
 #include "reader/tag_list_transfer.h"
 #include "reports/list_transfer_report.h"
+#include "text/hex_text.h"
 #include "text/messages.h"
 
 namespace vr52lq::cli {
@@ -19,22 +20,8 @@ const char* const kDownloadUsage = "ARQUIVO";
 // One to four hexadecimal digits, either case: the list address in the reader.
 std::optional<int32_t> parseAddress(const std::string& text)
 {
-    if (text.empty() || text.size() > 4)
-        return std::nullopt;
-    int32_t value = 0;
-    for (char c : text) {
-        int digit = 0;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
-        else if (c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        else
-            return std::nullopt;
-        value = value * 16 + digit;
-    }
-    return value;
+    const auto value = HexDigitsValue(text, 4, HexCase::Either);
+    return value ? std::optional(static_cast<int32_t>(*value)) : std::nullopt;
 }
 
 struct UploadArgs {

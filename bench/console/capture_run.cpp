@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "line_tap.h"
 #include "link/serial_link.h"
 #include "loop_watch.h"
+#include "monitor/frame_log.h"
 #include "resident_memory.h"
 
 namespace {
@@ -100,6 +102,23 @@ double MsSince(Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
+
+double SecondsOf(clockid_t clock)
+{
+    timespec used{};
+    ::clock_gettime(clock, &used);
+    return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) / 1e9;
+}
+
+// Processor seconds used so far: the whole process, its window thread (this
+// one) and the tap's relay, which is the bench's own and not the window's.
+struct CpuUse {
+    double process, window, tap;
+    static CpuUse Now(const LineTap& tap)
+    {
+        return {SecondsOf(CLOCK_PROCESS_CPUTIME_ID), SecondsOf(CLOCK_THREAD_CPUTIME_ID), tap.CpuSeconds()};
+    }
+};
 } // namespace
 
 int RunCapture(const BenchOptions& o)
@@ -133,7 +152,11 @@ int RunCapture(const BenchOptions& o)
     tap.OpenGate();
     pauses.Start();
     sampler.start(5000);
+    const CpuUse cpuBefore = CpuUse::Now(tap);
+    const auto cpuStart = Clock::now();
     RunEventsFor(o.seconds * 1000);
+    const CpuUse cpuAfter = CpuUse::Now(tap);
+    const double cpuWallS = MsSince(cpuStart) / 1000;
     sampler.stop();
     const int behindAtEnd = tap.FramesForwarded() - logged();
     tap.CloseGate();
@@ -175,6 +198,11 @@ int RunCapture(const BenchOptions& o)
                                                    .arg(pauses.LongestMs(), 0, 'f', 1).arg(pauses.Over(50))
                                                    .arg(pauses.Over(100)));
     Row("porta fechada ao finalizar", stopped ? QStringLiteral("sim") : QStringLiteral("NÃO"));
+    const auto percent = [&](double seconds) { return QStringLiteral("%1 %").arg(100 * seconds / cpuWallS, 0, 'f', 1); };
+    const double tapS = cpuAfter.tap - cpuBefore.tap;
+    Row("CPU da janela, o processo todo (sem a derivação)", percent(cpuAfter.process - cpuBefore.process - tapS));
+    Row("CPU da janela, o thread da janela", percent(cpuAfter.window - cpuBefore.window));
+    Row("CPU da derivação da linha (do banco, não da janela)", percent(tapS));
     std::printf("  memória residente (VmRSS), a cada 5 s:\n    %6s %10s %10s %10s\n", "s", "KiB", "entregues",
                 "linhas");
     for (const Sample& s : samples)
@@ -185,9 +213,21 @@ int RunCapture(const BenchOptions& o)
         const Sample& to = samples.back();
         const double kib = static_cast<double>(to.residentKiB - from.residentKiB);
         std::printf("  crescimento de %d s a %d s: %.0f KiB (%.0f KiB/min, %.2f KiB por linha registrada);\n"
-                    "  texto do Memo2 ao fim: ~%ld KiB em UTF-16, %d blocos no documento\n",
+                    "  texto do Memo2 ao fim: ~%ld KiB em UTF-16, %d blocos no documento\n"
+                    "  memória da janela por linha registrada: %.0f bytes\n",
                     from.second, to.second, kib, kib * 60 / std::max(1, to.second - from.second),
-                    kib / std::max(1, to.logged - from.logged), memoryKiB, form.Memo2->document()->blockCount());
+                    kib / std::max(1, to.logged - from.logged), memoryKiB, form.Memo2->document()->blockCount(),
+                    kib * 1024 / std::max(1, to.logged - from.logged));
+        // The frame monitor keeps the last FrameLog::kCapacity frames whatever
+        // the log does: once it holds them, what grows is the log alone.
+        const auto full = std::find_if(samples.begin(), samples.end(), [](const Sample& s) {
+            return s.logged > static_cast<int>(vr52lq::FrameLog::kCapacity) + 500;
+        });
+        if (full != samples.end() && std::distance(full, samples.end()) > 2)
+            std::printf("  memória por linha depois que o monitor de quadros encheu (%d s a %d s): %.0f bytes\n",
+                        full->second, to.second,
+                        static_cast<double>(to.residentKiB - full->residentKiB) * 1024 /
+                            std::max(1, to.logged - full->logged));
     }
     const bool held = forwarded == lines && right == lines && discarded == 0 && tap.MisshapenFrames() == 0 &&
                       pauses.LongestMs() < 100 && stopped && fromReader > o.seconds * 60;

@@ -2,10 +2,12 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 #include <cstdlib>
 #include <stdexcept>
 #include <system_error>
@@ -74,6 +76,16 @@ LineTap::~LineTap()
     for (int fd : {readerFd_, masterFd_, heldSlaveFd_, stopPipe_[0], stopPipe_[1]})
         if (fd >= 0)
             ::close(fd);
+}
+
+double LineTap::CpuSeconds() const
+{
+    clockid_t clock{};
+    timespec used{};
+    if (::pthread_getcpuclockid(const_cast<std::thread&>(relay_).native_handle(), &clock) != 0 ||
+        ::clock_gettime(clock, &used) != 0)
+        return 0;
+    return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) / 1e9;
 }
 
 void LineTap::Run()

@@ -29,6 +29,8 @@ public:
     int FramesForwarded() const { return framesForwarded_; }
     bool InsideForwardedFrame() const { return insideForwarded_; }
     uint64_t BytesToReader() const { return bytesToReader_; }
+    // Processor seconds the relay thread has used: the bench's own, not the window's.
+    double CpuSeconds() const;
 
 private:
     void Run();

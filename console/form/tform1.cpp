@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -105,19 +104,27 @@ void TForm1::BuildSheets()
 }
 
 // The capture and the slave polling light spA around each wait for the
-// reader; its place is kept while it is dark so the bar does not jump.
+// reader, up to twenty times a second. It sits in a corner of a fixed size
+// and no layout: a shown or hidden widget in a layout asks the tab widget
+// to lay itself out again, and the whole window was repainted each time.
+namespace {
+// A corner of a fixed size: the tab widget places its corner by its size hint.
+class FixedCorner : public QWidget {
+public:
+    using QWidget::QWidget;
+    QSize sizeHint() const override { return minimumSize(); }
+};
+} // namespace
+
 void TForm1::BuildActivityIndicator()
 {
-    auto* corner = new QWidget(PageControl1);
+    auto* corner = new FixedCorner(PageControl1);
     corner->setObjectName(QStringLiteral("ActivityCorner"));
     spA = Named(new TShape(Qt::green, corner), "spA");
-    QSizePolicy keepPlace = spA->sizePolicy();
-    keepPlace.setRetainSizeWhenHidden(true);
-    spA->setSizePolicy(keepPlace);
+    const QMargins margins(4, 2, 8, 2);
+    spA->move(margins.left(), margins.top());
+    corner->setFixedSize(spA->size().grownBy(margins));
     spA->setVisible(false);
-    auto* layout = new QHBoxLayout(corner);
-    layout->setContentsMargins(4, 2, 8, 2);
-    layout->addWidget(spA);
     PageControl1->setCornerWidget(corner, Qt::TopRightCorner);
 }
 

@@ -2,7 +2,6 @@
 
 #include "files/text_file.h"
 #include "capture/capture_summary_lines.h"
-#include "reader/captured_tag.h"
 #include "text/csv_field.h"
 #include "text/win1252.h"
 
@@ -56,6 +55,8 @@ std::vector<std::string> CaptureSummaryCsvLines(const CaptureSummary& summary, c
     lines.push_back(countLine("Bytes de ruído", bad.noiseBytes));
     lines.push_back(countLine("Quadros com tag ilegível", bad.unreadableTags));
     lines.push_back(countLine("Bytes descartados", bad.discardedBytes));
+    if (bad.replies > 0)
+        lines.push_back(countLine("Respostas de comando descartadas", bad.replies));
     if (summary.TagsLeftOut() > 0)
         lines.push_back(countLine("Leituras de tags não listados", summary.TagsLeftOut()));
     return lines;
@@ -71,12 +72,12 @@ std::string CaptureCsvHeader()
     return csvLineOfUtf8({"ms", "Tag", "Decimal", "Cabeçalho", "Final", "Situação"});
 }
 
-std::string CaptureCsvLine(int64_t ms, uint8_t protocol, std::string_view frameText, int32_t value)
+std::string CaptureCsvLine(int64_t ms, const CapturedFrame& frame)
 {
-    const CapturedFrameParts parts = SplitCapturedFrame(protocol, frameText);
-    const std::vector<std::string> fields{std::to_string(ms),  ShownBytes(parts.tag),  std::to_string(value),
-                                          ShownBytes(parts.head),   ShownBytes(parts.tail),
-                                          IsReadableTag(parts.tag) ? "ok" : fromUtf8("tag ilegível")};
+    const std::vector<std::string> fields{std::to_string(ms),           ShownBytes(frame.Tag()),
+                                          std::to_string(frame.value),  ShownBytes(frame.Head()),
+                                          ShownBytes(frame.Tail()),
+                                          IsReadableTag(frame.Tag()) ? "ok" : fromUtf8("tag ilegível")};
     return CsvLine(fields);
 }
 

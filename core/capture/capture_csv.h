@@ -22,6 +22,6 @@ void ExportCaptureSummaryCsv(const std::string& path, const CaptureSummary& summ
 // log shows them, the frame's other bytes (control bytes as "."), and "ok" or
 // "tag ilegível" (a frame the summary counts as bad input).
 std::string CaptureCsvHeader();
-std::string CaptureCsvLine(int64_t ms, uint8_t protocol, std::string_view frameText, int32_t value);
+std::string CaptureCsvLine(int64_t ms, const CapturedFrame& frame);
 
 } // namespace vr52lq

@@ -1,5 +1,8 @@
 #include "capture/capture_session.h"
 
+#include <variant>
+
+#include "capture/capture_recorder.h"
 #include "link/serial_link.h"
 #include "link/trace.h"
 #include "reports/report_lines.h"
@@ -42,18 +45,18 @@ std::vector<std::string> CaptureSession::StartLines() const
 // Frames queued behind the first are taken at once, each exactly as the
 // first, so that a caller keeps up with a reader that sends back to back.
 int CaptureSession::ReadFrames(CaptureAnswer answer, int limit, const ShowLine& show, uint8_t& err,
-                               const LinesLost& lost, const CaptureObserver& observer) const
+                               const LinesLost& lost, CaptureRecorder* recorder) const
 {
     int captured = 0;
     do {
-        Win1252Text frame, tag;
-        int32_t value = 0;
-        const bool whole = ReadCapturedTag(protocol_, frame, tag, value, err);
-        if (observer.read)
-            observer.read(whole, frame, value);
+        CaptureRead read;
+        const bool whole = ReadCapturedTag(protocol_, read, err);
+        if (recorder)
+            recorder->Took(read);
         if (whole) {
             ++captured;
-            show(CaptureLine(frame, tag, value));
+            const CapturedFrame& frame = std::get<CapturedFrame>(read);
+            show(CaptureLine(frame.bytes, frame.Tag(), frame.value));
             if (lost && lost())
                 return captured;
             if (protocol_ == kConfirmingProtocol)
@@ -63,8 +66,8 @@ int CaptureSession::ReadFrames(CaptureAnswer answer, int limit, const ShowLine& 
              InputQueueCount() >= CapturedFrameLength(protocol_));
     if (const uint64_t discarded = TakeDiscardedInput()) {
         show(DiscardedInputText(discarded));
-        if (observer.discarded)
-            observer.discarded(discarded);
+        if (recorder)
+            recorder->Discarded(discarded);
     }
     return captured;
 }

@@ -26,12 +26,7 @@ using ShowLine = std::function<void(const std::string& utf8)>;
 // Tells whether the lines shown so far went nowhere (the tool's output failed).
 using LinesLost = std::function<bool()>;
 
-// Hears every read, whole or not (the capture summary counts bad frames
-// apart), and the bytes the link had to discard; either may be empty.
-struct CaptureObserver {
-    std::function<void(bool whole, const std::string& frame, int32_t value)> read;
-    std::function<void(uint64_t bytes)> discarded;
-};
+class CaptureRecorder;
 
 class CaptureSession {
 public:
@@ -57,12 +52,13 @@ public:
     // `answer` (whose outcome is not shown: the next frame tells whether the
     // reader goes on); then "Atenção: N bytes recebidos foram descartados"
     // when the link had to drop input meanwhile. `err` holds the code of the
-    // last read or answer. Returns the count of frames read whole. Ends at
-    // once when the device went away (PortHungUp), and before the answer when
-    // `lost` says the frame's line reached nobody: no tag is confirmed to the
-    // reader that nobody saw.
+    // last read or answer. Every read, whole or not, and the discarded bytes
+    // go to `recorder` when there is one. Returns the count of frames read
+    // whole. Ends at once when the device went away (PortHungUp), and before
+    // the answer when `lost` says the frame's line reached nobody: no tag is
+    // confirmed to the reader that nobody saw.
     int ReadFrames(CaptureAnswer answer, int limit, const ShowLine& show, uint8_t& err,
-                   const LinesLost& lost = {}, const CaptureObserver& observer = {}) const;
+                   const LinesLost& lost = {}, CaptureRecorder* recorder = nullptr) const;
 
     // "Captura finalizada!"
     static std::string EndLine();

@@ -82,24 +82,24 @@ void CaptureSummary::Clear(const CaptureTime& now)
     leftOut_ = 0;
 }
 
-bool CaptureSummary::AddFrame(uint8_t protocol, std::string_view frameText, int32_t value, const CaptureTime& at)
+bool CaptureSummary::AddFrame(const CapturedFrame& frame, const CaptureTime& at)
 {
-    const CapturedFrameParts parts = SplitCapturedFrame(protocol, frameText);
-    if (!IsReadableTag(parts.tag)) {
+    const std::string_view tag = frame.Tag();
+    if (!IsReadableTag(tag)) {
         ++bad_.unreadableTags;
         return false;
     }
     const int64_t second = MsSinceStart(at) / 1000;
     ++reads_;
     all_.Add(second);
-    if (index_.size() >= kMaxTags && !index_.contains(std::string(parts.tag))) {
+    if (index_.size() >= kMaxTags && !index_.contains(std::string(tag))) {
         ++leftOut_;
         return true;
     }
-    TagState& state = rowFor(parts.tag, at);
-    state.row.value = value;
-    state.row.head = ShownBytes(parts.head);
-    state.row.tail = ShownBytes(parts.tail);
+    TagState& state = rowFor(tag, at);
+    state.row.value = frame.value;
+    state.row.head = ShownBytes(frame.Head());
+    state.row.tail = ShownBytes(frame.Tail());
     ++state.row.reads;
     state.row.lastSeen = at.wall;
     state.lastSteady = at.steady;
@@ -124,6 +124,8 @@ void CaptureSummary::AddMiss(CaptureMiss miss)
         ++bad_.noiseBytes;
     else if (miss == CaptureMiss::Cut)
         ++bad_.cutFrames;
+    else if (miss == CaptureMiss::Reply)
+        ++bad_.replies;
 }
 
 void CaptureSummary::AddDiscarded(uint64_t bytes)

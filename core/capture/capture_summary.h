@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "capture/per_second_counts.h"
-#include "reader/captured_tag.h"
+#include "reader/captured_frame.h"
 
 // What a master-mode capture saw, at a glance: one row per distinct tag with
 // its reads and read rate, the frames that were not tags counted apart, and
@@ -43,8 +43,9 @@ struct BadInput {
     uint64_t cutFrames = 0;      // a frame whose rest did not come in time
     uint64_t unreadableTags = 0; // a whole frame whose tag is not ten hexadecimal digits
     uint64_t discardedBytes = 0; // received beyond the link's bound, never read
+    uint64_t replies = 0;        // the reply to a command where a frame was awaited
 
-    uint64_t Total() const { return noiseBytes + cutFrames + unreadableTags + discardedBytes; }
+    uint64_t Total() const { return noiseBytes + cutFrames + unreadableTags + discardedBytes + replies; }
 };
 
 // Ten upper-case hexadecimal digits: the tags the summary lists.
@@ -72,8 +73,8 @@ public:
 
     // A whole frame as ReadCapturedTag gave it. False when its tag characters
     // are not ten upper-case hexadecimal digits: it is counted as bad input.
-    bool AddFrame(uint8_t protocol, std::string_view frameText, int32_t value, const CaptureTime& at);
-    // What a failed ReadCapturedTag met (LastCaptureMiss); silence is no fault.
+    bool AddFrame(const CapturedFrame& frame, const CaptureTime& at);
+    // What came instead of a frame; silence is no fault.
     void AddMiss(CaptureMiss miss);
     void AddDiscarded(uint64_t bytes);
 

@@ -87,7 +87,9 @@ std::string BadInputLine(const BadInput& bad)
 {
     return "Quadros ruins: " + std::to_string(bad.cutFrames) + " cortados, " + std::to_string(bad.noiseBytes) +
            " bytes de ruído, " + std::to_string(bad.unreadableTags) + " com tag ilegível, " +
-           std::to_string(bad.discardedBytes) + " bytes descartados";
+           std::to_string(bad.discardedBytes) + " bytes descartados" +
+           // Only a confirming capture meets them: the line of the others stays as it was.
+           (bad.replies > 0 ? ", " + std::to_string(bad.replies) + " respostas de comando descartadas" : "");
 }
 
 std::string OneDecimal(double value)

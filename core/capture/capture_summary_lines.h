@@ -18,7 +18,8 @@ std::vector<std::string> CaptureSummaryLines(const CaptureSummary& summary, cons
 // "Resumo da captura: 3 tags, 1500 leituras (48,2 por segundo nos últimos 10 s)"
 std::string CaptureSummaryTitle(const CaptureSummary& summary, const CaptureTime& now);
 
-// "Quadros ruins: 2 cortados, 5 bytes de ruído, 1 com tag ilegível, 0 bytes descartados"
+// "Quadros ruins: 2 cortados, 5 bytes de ruído, 1 com tag ilegível, 0 bytes descartados",
+// then ", 3 respostas de comando descartadas" when a confirmation's reply came twice or late.
 std::string BadInputLine(const BadInput& bad);
 
 // "48,2": one decimal, a comma for the decimal mark.

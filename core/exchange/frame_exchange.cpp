@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "exchange/late_reply_guard.h"
+#include "link/deadline.h"
 #include "link/serial_link.h"
-#include "link/tick_count.h"
 #include "link/trace.h"
 
 namespace vr52lq {
@@ -93,18 +93,18 @@ bool AddressHandshake()
 
 bool ReceiveReply(uint8_t& err)
 {
-    const uint32_t start = GetTickCount();
+    const Deadline attempts = Deadline::In(kHeaderRetryMs);
     for (;;) {
         const uint8_t code = readReplyOnce();
         err = code;
         // A device that went away will send no header however long we ask.
-        if (code == kErrNoReply && !PortHungUp() && static_cast<uint32_t>(GetTickCount() - start) <= kHeaderRetryMs)
+        if (code == kErrNoReply && !PortHungUp() && !attempts.Exceeded())
             continue;
         if (code != kErrNone)
             TraceFailure(code);
         // No header at all: the reply may yet come, after this call has gone.
         if (code == kErrNoReply && !PortHungUp())
-            ExpectLateReply(start);
+            ExpectLateReply(attempts.StartTick());
         return drainIfFailed(code == kErrNone);
     }
 }

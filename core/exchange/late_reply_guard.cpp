@@ -6,6 +6,7 @@
 #include <string>
 
 #include "files/late_reply_mark.h"
+#include "link/deadline.h"
 #include "link/serial_link.h"
 #include "link/tick_count.h"
 #include "link/trace.h"
@@ -33,17 +34,16 @@ uint32_t msLeftUntil(uint32_t until)
 // Each read takes only bytes already held, so none of them waits.
 void readAndDiscard(int32_t held)
 {
-    const uint32_t start = GetTickCount();
+    const Deadline drain = Deadline::In(kDrainLimitMs);
     std::array<uint8_t, 512> scratch{};
     while (held > 0) {
         int32_t got = 0;
         ReadPort(std::min(held, static_cast<int32_t>(scratch.size())), scratch.data(), got);
-        const uint32_t spent = GetTickCount() - start;
-        if (spent >= kDrainLimitMs) {
+        if (drain.LeftMs() == 0) {
             PurgeInput(); // a reader that never stops talking
             return;
         }
-        held = WaitInputQueue(1, std::min(kQuietMs, kDrainLimitMs - spent));
+        held = WaitInputQueue(1, std::min(kQuietMs, drain.LeftMs()));
     }
 }
 

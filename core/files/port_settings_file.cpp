@@ -1,6 +1,5 @@
 #include "files/port_settings_file.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
@@ -12,6 +11,7 @@
 #include "os/file_platform.h"
 #include "os/utf8_path.h"
 #include "text/com_name.h"
+#include "text/hex_text.h"
 #include "text/messages.h"
 #include "text/win1252.h"
 
@@ -51,10 +51,12 @@ std::string_view keyOf(std::string_view line)
 unsigned hexEscape(std::string_view text, std::size_t& i)
 {
     unsigned code = 0;
-    for (int digits = 0; digits < 4 && i + 1 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1]));
-         ++digits) {
-        const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(text[++i])));
-        code = code * 16 + static_cast<unsigned>(c <= '9' ? c - '0' : c - 'a' + 10);
+    for (int digits = 0; digits < 4 && i + 1 < text.size(); ++digits) {
+        const int digit = HexDigitValue(text[i + 1], HexCase::Either);
+        if (digit < 0)
+            break;
+        code = code * 16 + static_cast<unsigned>(digit);
+        ++i;
     }
     return code;
 }

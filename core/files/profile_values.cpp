@@ -3,6 +3,7 @@
 #include <array>
 #include <iterator>
 
+#include "text/hex_text.h"
 #include "text/input_conversions.h"
 #include "text/messages.h"
 #include "text/win1252.h"
@@ -136,17 +137,6 @@ constexpr std::array<SettingKey, 7> kKeys{{
     {"tempo_do_rele_ms", ReadRelayTime, WriteRelayTime},
 }};
 
-int DigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 } // namespace
 
 std::span<const SettingKey> SettingKeys()
@@ -176,16 +166,7 @@ std::optional<uint32_t> HexNumber(std::string_view text, std::size_t digits)
 {
     if (!text.empty() && text.front() == '$')
         text.remove_prefix(1);
-    if (text.empty() || text.size() > digits)
-        return std::nullopt;
-    uint32_t value = 0;
-    for (char c : text) {
-        const int digit = DigitValue(c);
-        if (digit < 0)
-            return std::nullopt;
-        value = value * 16 + static_cast<uint32_t>(digit);
-    }
-    return value;
+    return HexDigitsValue(text, digits, HexCase::Either);
 }
 
 std::optional<int32_t> DecimalNumber(std::string_view text)

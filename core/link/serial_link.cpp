@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "link/deadline.h"
 #include "link/port_names.h"
 #include "link/serial_link_wait.h"
-#include "link/tick_count.h"
 #include "link/trace.h"
 #include "os/serial_platform.h"
 
@@ -34,28 +34,6 @@ std::string lastError;
 // forever, so nothing waits on it again until the next open.
 bool hungUp = false;
 uint64_t connectionNumber = 0;
-
-// A time limit on the tick counter, so that every wait of the link follows
-// the same clock as the 5 s limits above it (and a scripted platform can
-// move it). Elapsed time is the unsigned difference, right across a wrap.
-struct Deadline {
-    uint32_t start;
-    uint32_t limitMs;
-
-    static Deadline in(uint32_t ms) { return {GetTickCount(), ms}; }
-    // Milliseconds left, 0 once the limit has passed.
-    int left() const
-    {
-        const uint32_t elapsed = GetTickCount() - start;
-        return elapsed >= limitMs ? 0 : static_cast<int>(limitMs - elapsed);
-    }
-    Deadline atMost(uint32_t fromNowMs) const
-    {
-        const uint32_t now = GetTickCount();
-        const uint32_t remaining = static_cast<uint32_t>(left());
-        return remaining <= fromNowMs ? *this : Deadline{now, fromNowMs};
-    }
-};
 
 uint32_t transferLimitMs(int32_t count)
 {
@@ -170,7 +148,7 @@ bool WritePort(const uint8_t* data, int32_t count, int32_t& written)
     written = 0;
     if (!usable() || count < 0)
         return false;
-    const Deadline deadline = Deadline::in(transferLimitMs(count));
+    const Deadline deadline = Deadline::In(transferLimitMs(count));
     while (written < count) {
         const long n = platform::WriteSome(PortHandle, data + written, static_cast<std::size_t>(count - written));
         if (n < 0) {
@@ -180,7 +158,7 @@ bool WritePort(const uint8_t* data, int32_t count, int32_t& written)
         written += static_cast<int32_t>(n);
         if (written == count)
             break;
-        const int left = deadline.left();
+        const auto left = static_cast<int>(deadline.LeftMs());
         if (left == 0)
             break;
         if (WaitOnLink(PortHandle, true, left) == platform::Wait::Hangup) {
@@ -197,12 +175,12 @@ bool ReadPort(int32_t count, uint8_t* buffer, int32_t& read)
     read = 0;
     if (PortHandle == platform::kInvalidHandle || count <= 0)
         return count == 0 && usable();
-    const Deadline total = Deadline::in(transferLimitMs(count));
+    const Deadline total = Deadline::In(transferLimitMs(count));
     // Bytes taken before a hang-up are still the caller's.
     read = takeBuffered(buffer, count);
-    Deadline deadline = read > 0 ? total.atMost(200) : total;
+    Deadline deadline = read > 0 ? total.AtMost(200) : total;
     while (read < count && !hungUp) {
-        const int left = deadline.left();
+        const auto left = static_cast<int>(deadline.LeftMs());
         if (left == 0)
             break;
         const auto waited = WaitOnLink(PortHandle, false, left);
@@ -217,7 +195,7 @@ bool ReadPort(int32_t count, uint8_t* buffer, int32_t& read)
             break;
         }
         read += static_cast<int32_t>(n);
-        deadline = total.atMost(200);
+        deadline = total.AtMost(200);
     }
     traceBlock(TraceKind::Read, buffer, read, read == count);
     return read == count;
@@ -247,6 +225,18 @@ int32_t InputQueueCount()
     return static_cast<int32_t>(inputBuffer.size()) + platform::QueuedInput(PortHandle);
 }
 
+int32_t PeekInput(uint8_t* buffer, int32_t count)
+{
+    const auto n = static_cast<int32_t>(std::min<std::size_t>(inputBuffer.size(), std::max(count, 0)));
+    std::copy_n(inputBuffer.begin(), n, buffer);
+    return n;
+}
+
+bool LinkUsable()
+{
+    return usable();
+}
+
 int32_t WaitInputQueue(int32_t count, uint32_t timeoutMs)
 {
     if (!usable())
@@ -255,13 +245,13 @@ int32_t WaitInputQueue(int32_t count, uint32_t timeoutMs)
     // link's own buffer without asking the driver each time.
     if (static_cast<int32_t>(inputBuffer.size()) >= count)
         return static_cast<int32_t>(inputBuffer.size());
-    const Deadline deadline = Deadline::in(timeoutMs);
+    const Deadline deadline = Deadline::In(timeoutMs);
     if (drainDriver() < 0) {
         deviceLost();
         return static_cast<int32_t>(inputBuffer.size());
     }
     while (static_cast<int32_t>(inputBuffer.size()) < count) {
-        const int left = deadline.left();
+        const auto left = static_cast<int>(deadline.LeftMs());
         if (left == 0)
             break;
         const auto waited = WaitOnLink(PortHandle, false, left);
@@ -295,13 +285,13 @@ void PauseOnLink(uint32_t ms)
 
 void DrainInput(uint32_t quietMs, uint32_t limitMs)
 {
-    const Deadline limit = Deadline::in(limitMs);
+    const Deadline limit = Deadline::In(limitMs);
     for (;;) {
         PurgeInput();
-        const int left = limit.left();
+        const uint32_t left = limit.LeftMs();
         if (left == 0 || !usable())
             return;
-        const auto wait = std::min<uint32_t>(quietMs, static_cast<uint32_t>(left));
+        const auto wait = std::min(quietMs, left);
         if (WaitInputQueue(1, wait) == 0)
             return;
     }

@@ -29,7 +29,7 @@ void ClosePortIfOpen();
 
 // Ends when all `count` bytes are handed to the device, or at 250*count+200 ms.
 // Returns true when all were written; `written` is the count that left.
-// Times follow the tick counter (GetTickCount).
+// Times follow the tick counter (link/deadline.h).
 bool WritePort(const uint8_t* data, int32_t count, int32_t& written);
 
 // Ends at `count` bytes; or once a byte came, after more than 200 ms without a
@@ -44,6 +44,14 @@ void PurgeOutput();
 
 // Bytes received and not yet read (the link's own buffer plus the driver's).
 int32_t InputQueueCount();
+
+// Copies up to `count` of the bytes WaitInputQueue has gathered, without
+// taking them: the next ReadPort still gets them. Returns the count copied.
+int32_t PeekInput(uint8_t* buffer, int32_t count);
+
+// True while a device is open and has not gone away: a wait that ends
+// before its time without the bytes asks this, not the clock.
+bool LinkUsable();
 
 // What the link keeps of bytes received and not yet read. A waiting caller
 // drains the driver into the link; bytes beyond this bound are discarded and

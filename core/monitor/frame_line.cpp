@@ -4,6 +4,7 @@
 #include <span>
 
 #include "monitor/command_names.h"
+#include "text/hex_text.h"
 #include "monitor/frame_meaning.h"
 #include "text/hex_text.h"
 

@@ -22,15 +22,6 @@ std::string dollarHex(std::span<const uint8_t> bytes)
     return text;
 }
 
-std::optional<uint8_t> digit(uint8_t c)
-{
-    if (c >= '0' && c <= '9')
-        return static_cast<uint8_t>(c - '0');
-    if (c >= 'A' && c <= 'F')
-        return static_cast<uint8_t>(c - 'A' + 10);
-    return std::nullopt;
-}
-
 // Two upper-case hexadecimal characters per byte, as the reader sends values;
 // nothing when a character is not such a digit or the text is short.
 std::optional<std::vector<uint8_t>> hexPairs(std::span<const uint8_t> text, std::size_t count)
@@ -39,10 +30,11 @@ std::optional<std::vector<uint8_t>> hexPairs(std::span<const uint8_t> text, std:
         return std::nullopt;
     std::vector<uint8_t> bytes;
     for (std::size_t i = 0; i < count; ++i) {
-        const auto high = digit(text[2 * i]), low = digit(text[2 * i + 1]);
-        if (!high || !low)
+        const auto pair = HexDigitsValue(std::string_view(reinterpret_cast<const char*>(&text[2 * i]), 2), 2,
+                                         HexCase::Upper);
+        if (!pair)
             return std::nullopt;
-        bytes.push_back(static_cast<uint8_t>(*high << 4 | *low));
+        bytes.push_back(static_cast<uint8_t>(*pair));
     }
     return bytes;
 }
@@ -256,24 +248,11 @@ ReplyReading ReplyMeaning(const ReplyContext& context, std::span<const uint8_t> 
 
 std::string TagMeaning(std::span<const uint8_t> tenCharacters)
 {
-    uint64_t value = 0;
-    for (uint8_t c : tenCharacters)
-        if (const auto d = digit(c))
-            value = value << 4 | *d;
+    // Ten characters hold at most ten digits: never the sixteen that throw.
+    const uint64_t value =
+        HexTextToInt(std::string_view(reinterpret_cast<const char*>(tenCharacters.data()), tenCharacters.size()));
     const auto low = static_cast<int32_t>(static_cast<uint32_t>(value));
     return "tag " + ReadableText(tenCharacters) + ", decimal " + std::to_string(low);
-}
-
-std::string HexBytes(std::span<const uint8_t> bytes, const char* separator)
-{
-    std::string text;
-    text.reserve(bytes.size() * 3);
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (i)
-            text += separator;
-        text += ByteToHex(bytes[i]);
-    }
-    return text;
 }
 
 // Control bytes and the five bytes Windows-1252 leaves undefined would not

@@ -34,9 +34,6 @@ ReplyReading ReplyMeaning(const ReplyContext& context, std::span<const uint8_t> 
 // decimal is the low 32 bits read as signed, as the window shows it.
 std::string TagMeaning(std::span<const uint8_t> tenCharacters);
 
-// Two upper-case hexadecimal digits a byte: HexBytes({0x4F, 0x4B}, " ") is "4F 4B".
-std::string HexBytes(std::span<const uint8_t> bytes, const char* separator = "");
-
 // The bytes as text (UTF-8 from Windows-1252), each byte that would not show
 // as a character replaced by ".".
 std::string ReadableText(std::span<const uint8_t> bytes);

@@ -117,6 +117,23 @@ TEST_F(CliCaptureSummary, CtrlCStillPrintsTheSummaryWithTheNoiseApart)
     EXPECT_NE(process.out.find("Quadros ruins: 0 cortados, 3 bytes de ruído,"), std::string::npos) << process.out;
 }
 
+TEST_F(CliCaptureSummary, ConfirmationRepliesThatComeTwiceAreDroppedAndCountedNeverTags)
+{
+    sim().SetFault(vr52sim::Fault::DuplicateReply);
+    CliProcess process(command({"capture", "--protocol", "2", "--frames", "6", "--summary"}));
+    ASSERT_TRUE(process.WaitForOutput("Capturando TAG...\n", seconds(10))) << process.err;
+    sim().StartMaster(2, "00ABCDEF01", 150);
+    ASSERT_EQ(process.Finish(seconds(20)), 0) << process.err;
+    EXPECT_EQ(occurrences(process.out, " - TAG: 00ABCDEF01 - Decimal: -1412567295\n"), 6) << process.out;
+    EXPECT_EQ(occurrences(process.out, " - TAG: "), 6) << process.out;
+    const auto row = rowOf(process.out, "00ABCDEF01");
+    ASSERT_GE(row.size(), 3u) << process.out;
+    EXPECT_EQ(row[2], "6");
+    EXPECT_NE(process.out.find(" 0 com tag ilegível, 0 bytes descartados, 5 respostas de comando descartadas\n"),
+              std::string::npos)
+        << process.out;
+}
+
 TEST_F(CliCaptureSummary, ACsvLineThatCannotBeWrittenEndsTheCaptureAtOnce)
 {
     CliProcess process(command({"capture", "--protocol", "1", "--csv", "/dev/full"}));

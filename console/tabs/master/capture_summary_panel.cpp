@@ -34,7 +34,6 @@ CaptureSummaryPanel::CaptureSummaryPanel(QWidget* parent, QPlainTextEdit* log, c
     : QWidget(parent), log_(log), window_(window)
 {
     setObjectName(QStringLiteral("pnRESUMO"));
-    summary_.Clear(CaptureTime::Now());
     BuildLayout();
     refresh_ = new QTimer(this);
     refresh_->setInterval(kRefreshMs);
@@ -92,35 +91,22 @@ void CaptureSummaryPanel::BuildLayout()
 
 void CaptureSummaryPanel::CaptureStarted()
 {
-    summary_.Start(CaptureTime::Now());
+    recorder_.Start(CaptureTime::Now());
     model_->Clear();
     refresh_->start();
     Refresh();
 }
 
-void CaptureSummaryPanel::Took(bool captured, uint8_t protocol, const std::string& frameText, int32_t value)
-{
-    if (captured)
-        summary_.AddFrame(protocol, frameText, value, CaptureTime::Now());
-    else
-        summary_.AddMiss(vr52lq::LastCaptureMiss());
-}
-
-void CaptureSummaryPanel::Discarded(uint64_t bytes)
-{
-    summary_.AddDiscarded(bytes);
-}
-
 void CaptureSummaryPanel::CaptureEnded()
 {
-    summary_.Stop(CaptureTime::Now());
+    recorder_.Stop(CaptureTime::Now());
     refresh_->stop();
     Refresh();
 }
 
 void CaptureSummaryPanel::LimparClick()
 {
-    summary_.Clear(CaptureTime::Now());
+    recorder_.Clear(CaptureTime::Now());
     model_->Clear();
     log_->clear();
     Refresh();
@@ -134,16 +120,16 @@ void CaptureSummaryPanel::ExportarCsvClick()
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".csv");
     // The core takes paths as UTF-8; a FileError goes on to the window's error box.
-    vr52lq::ExportCaptureSummaryCsv(path.toUtf8().toStdString(), summary_, CaptureTime::Now());
+    vr52lq::ExportCaptureSummaryCsv(path.toUtf8().toStdString(), Summary(), CaptureTime::Now());
     window_.ShowMessage(QStringLiteral("Resumo exportado para %1").arg(path));
 }
 
 void CaptureSummaryPanel::Refresh()
 {
     const CaptureTime now = CaptureTime::Now();
-    model_->Refresh(summary_.Rows(now));
-    lbRESUMO->setText(QString::fromStdString(vr52lq::CaptureSummaryTitle(summary_, now)) + QLatin1Char('\n') +
-                      QString::fromStdString(vr52lq::BadInputLine(summary_.Bad())));
+    model_->Refresh(Summary().Rows(now));
+    lbRESUMO->setText(QString::fromStdString(vr52lq::CaptureSummaryTitle(Summary(), now)) + QLatin1Char('\n') +
+                      QString::fromStdString(vr52lq::BadInputLine(Summary().Bad())));
     RefreshChart();
 }
 
@@ -159,6 +145,6 @@ void CaptureSummaryPanel::RefreshChart()
 {
     const CaptureTime now = CaptureTime::Now();
     const std::string tag = SelectedTag();
-    chLEITURAS->SetSeries(summary_.Chart({}, now), tag.empty() ? std::vector<uint32_t>{} : summary_.Chart(tag, now),
+    chLEITURAS->SetSeries(Summary().Chart({}, now), tag.empty() ? std::vector<uint32_t>{} : Summary().Chart(tag, now),
                           console::FromWin1252(tag));
 }

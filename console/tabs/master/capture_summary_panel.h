@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "capture/capture_summary.h"
+#include "capture/capture_recorder.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -20,7 +20,8 @@ class WindowServices;
 }
 
 // Beside the capture log: which tags the reader reported, how often, and the
-// read rate over the last minute. The capture hands it every read; the table
+// read rate over the last minute. The capture hands every read to its
+// recorder (the tool's, without a file); the table
 // and the chart are redrawn a few times a second, never per frame, so a
 // reader at the line's full rate does not hold the window. It stays as the
 // capture left it after "Finalizar Captura" until "Limpar" or the next start.
@@ -35,18 +36,17 @@ public:
     QPushButton* btCSV = nullptr;   // "Exportar CSV"
     ReadRateChart* chLEITURAS = nullptr;
 
-    // What the capture reports.
+    // What the capture reports; its reads go to Recorder().
     void CaptureStarted();
-    void Took(bool captured, uint8_t protocol, const std::string& frameText, int32_t value);
-    void Discarded(uint64_t bytes);
     void CaptureEnded();
+    vr52lq::CaptureRecorder& Recorder() { return recorder_; }
 
     void LimparClick();
     void ExportarCsvClick();
     // Redraws the table and the chart from the summary now.
     void Refresh();
 
-    const vr52lq::CaptureSummary& Summary() const { return summary_; }
+    const vr52lq::CaptureSummary& Summary() const { return recorder_.Summary(); }
 
 private:
     void BuildLayout();
@@ -55,7 +55,7 @@ private:
 
     QPlainTextEdit* log_;
     console::WindowServices& window_;
-    vr52lq::CaptureSummary summary_;
+    vr52lq::CaptureRecorder recorder_;
     TagSummaryModel* model_ = nullptr;
     QSortFilterProxyModel* sorted_ = nullptr;
     QTimer* refresh_ = nullptr;

@@ -4,6 +4,7 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include "capture_log.h"
 #include "capture_summary_panel.h"
 #include "exchange/frame_exchange.h"
 #include "master_captions.h"
@@ -26,6 +27,9 @@ namespace {
 // display (a remote desktop, Wine) cannot keep up with; every 20 ms keeps the
 // window as responsive.
 constexpr qint64 kPumpEveryMs = 20;
+// The log takes the lines of a tick together (capture_log.h); a tick that
+// goes on shows what it read at least this often.
+constexpr qint64 kShowEveryMs = 100;
 // A tick hands the window back after this many frames (about 0.4 s at the
 // line's limit), so that a stop click ends the capture even when frames keep
 // queuing faster than they are shown.
@@ -37,6 +41,7 @@ MasterTab::MasterTab(QWidget* sheet, MasterControls& controls, WindowServices& w
     : c_(controls), activity_(activity)
 {
     BuildLayout(sheet, window);
+    log_ = std::make_unique<CaptureLog>(c_.Memo2);
     capture_ = std::make_unique<console::Loop>(
         window,
         console::LoopSettings{
@@ -99,30 +104,34 @@ vr52lq::CaptureAnswer MasterTab::SelectedAnswer() const
     return vr52lq::CaptureAnswer::None;
 }
 
-// The first frame may be waited for, with the indicator lit; each line is
-// shown before its frame is answered, the window's messages pumped between
-// lines at most every kPumpEveryMs.
+// The first frame may be waited for, with the indicator lit; the lines of
+// the tick are shown together at its end, or every kShowEveryMs while it
+// lasts, and before a frame is answered in the confirming protocol; the
+// window's messages are pumped between lines at most every kPumpEveryMs.
 void MasterTab::CaptureOnce()
 {
     activity_->setVisible(true);
     WindowServices::ProcessMessages();
-    const uint8_t protocol = SelectedProtocol();
-    CaptureSummaryPanel* summary = c_.pnRESUMO;
-    QElapsedTimer sincePump;
+    QElapsedTimer sincePump, sinceShown;
     sincePump.start();
+    sinceShown.start();
+    const uint8_t protocol = SelectedProtocol();
     vr52lq::CaptureSession(protocol).ReadFrames(
         SelectedAnswer(), kMostFramesPerTick,
-        [this, &sincePump](const std::string& line) {
-            WindowServices::AddLine(c_.Memo2, line);
+        [this, protocol, &sincePump, &sinceShown](const std::string& line) {
+            log_->Add(line);
+            // The answer's exchange can take seconds: its frame is shown first.
+            if (protocol == vr52lq::kConfirmingProtocol || sinceShown.elapsed() >= kShowEveryMs) {
+                log_->Show();
+                sinceShown.restart();
+            }
             if (sincePump.elapsed() >= kPumpEveryMs) {
                 WindowServices::ProcessMessages();
                 sincePump.restart();
             }
         },
-        vr52lq::byERR, {},
-        {.read = [summary, protocol](bool whole, const std::string& frame,
-                                     int32_t value) { summary->Took(whole, protocol, frame, value); },
-         .discarded = [summary](uint64_t bytes) { summary->Discarded(bytes); }});
+        vr52lq::byERR, {}, &c_.pnRESUMO->Recorder());
+    log_->Show();
     activity_->setVisible(false);
     WindowServices::ProcessMessages();
 }

@@ -30,11 +30,10 @@ void MasterTab::BuildLayout(QWidget* tab, console::WindowServices& window)
     c_.Memo2 = Named(new QPlainTextEdit(tab), "Memo2");
     c_.Memo2->setFont(FixedPitchFont(12));
     // A capture left running for a shift at line rate would otherwise hold
-    // every frame since its start (about 300,000 an hour, some 1.7 KiB of
-    // memory each). A frame takes two lines, for its text ends in its own
-    // CR LF, so the log keeps about ten minutes of a reader sending back to
-    // back. The line monitor (F12) can save what was on the line.
-    KeepLastLines(c_.Memo2);
+    // every frame since its start (about 300,000 an hour). The log keeps its
+    // last 100,000 lines, several to a block (capture_log.h): about twenty
+    // minutes of a reader sending back to back. The line monitor (F12) can
+    // save what was on the line.
 
     c_.Panel1 = newPanel(tab, "Panel1", QFrame::StyledPanel);
     c_.Panel3 = newPanel(c_.Panel1, "Panel3", QFrame::NoFrame);

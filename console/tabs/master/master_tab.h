@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "capture_log.h"
 #include "loop.h"
 #include "master_controls.h"
 #include "capture/capture_session.h"
@@ -42,4 +43,5 @@ private:
     MasterControls& c_;
     TShape* activity_;
     std::unique_ptr<console::Loop> capture_;
+    std::unique_ptr<CaptureLog> log_;
 };

@@ -76,11 +76,11 @@ TEST(CaptureCsv, SummaryExportReadsBackAsTheTableShowsIt)
     CaptureSummary s;
     s.Start(at(0));
     for (int64_t t = 0; t < 5'000; t += 100)
-        s.AddFrame(1, "\x02VR52L0012345678" "1A5F\r\n\x03", 305419896, at(t));
-    s.AddFrame(1, std::string("\x02=R;2\"") + "FF80000001" + "1A5F\r\n\x03", -2147483647, at(4'000));
+        s.AddFrame({1, "\x02VR52L0012345678" "1A5F\r\n\x03", 305419896}, at(t));
+    s.AddFrame({1, std::string("\x02=R;2\"") + "FF80000001" + "1A5F\r\n\x03", -2147483647}, at(4'000));
     s.AddMiss(CaptureMiss::Cut);
     s.AddMiss(CaptureMiss::Noise);
-    s.AddFrame(1, "\x02VR52L00000000ab1A5F\r\n\x03", 0, at(4'500));
+    s.AddFrame({1, "\x02VR52L00000000ab1A5F\r\n\x03", 0}, at(4'500));
     s.Stop(at(5'000));
 
     TempFolder folder;
@@ -134,7 +134,7 @@ TEST(CaptureCsv, ALineAFrameAsItCame)
          {"99", "00000000ab", "0", "'+;\"@.", "1A5F...", "tag ileg\xEDvel"}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(fieldsOf(CaptureCsvLine(c.ms, c.protocol, c.frame, c.value)), c.fields) << c.ms;
+        EXPECT_EQ(fieldsOf(CaptureCsvLine(c.ms, {c.protocol, c.frame, c.value})), c.fields) << c.ms;
 }
 
 TEST(LineLogFile, EachLineIsInTheFileAsSoonAsItIsWritten)

@@ -48,13 +48,12 @@ protected:
 
     void readOnce()
     {
-        std::string frame, tag;
-        int32_t value = 0;
+        CaptureRead read;
         uint8_t err = 0;
-        if (ReadCapturedTag(1, frame, tag, value, err))
-            summary.AddFrame(1, frame, value, CaptureTime::Now());
+        if (ReadCapturedTag(1, read, err))
+            summary.AddFrame(std::get<CapturedFrame>(read), CaptureTime::Now());
         else
-            summary.AddMiss(LastCaptureMiss());
+            summary.AddMiss(std::get<CaptureMiss>(read));
     }
 
     CaptureSummary summary;

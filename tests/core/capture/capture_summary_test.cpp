@@ -44,7 +44,7 @@ const TagReads* rowOf(const std::vector<TagReads>& rows, const std::string& tag)
 void feed(CaptureSummary& s, const std::string& tag, int64_t intervalMs, int64_t fromMs, int64_t toMs)
 {
     for (int64_t t = fromMs; t < toMs; t += intervalMs)
-        s.AddFrame(1, frame1(tag), 7, at(t));
+        s.AddFrame({1, frame1(tag), 7}, at(t));
 }
 } // namespace
 
@@ -61,7 +61,7 @@ TEST(CaptureSummary, CountsAndRatesEachTagApart)
     for (int64_t ms = 0; ms < 90'000; ms += 10)
         for (const auto& t : tags)
             if (ms % t.intervalMs == 0)
-                s.AddFrame(1, frame1(t.tag), 7, at(ms));
+                s.AddFrame({1, frame1(t.tag), 7}, at(ms));
 
     const auto rows = s.Rows(at(90'000));
     ASSERT_EQ(rows.size(), 3u);
@@ -100,7 +100,7 @@ TEST(CaptureSummary, RateStaysSteadyBetweenWholeSecondsAndIsFairEarlyOn)
     // One read just after the start is no spike.
     CaptureSummary first;
     first.Start(at(0));
-    first.AddFrame(1, frame1("0000000001"), 1, at(5));
+    first.AddFrame({1, frame1("0000000001"), 1}, at(5));
     EXPECT_LE(first.Rows(at(10))[0].perSecond, 1.0);
 }
 
@@ -134,15 +134,15 @@ TEST(CaptureSummary, BadInputIsCountedApartAndNeverATag)
         frame1("000000000G"),             // no hexadecimal digit
     };
     for (const auto& f : unreadable)
-        EXPECT_FALSE(s.AddFrame(1, f, 0, at(10)));
+        EXPECT_FALSE(s.AddFrame({1, f, 0}, at(10)));
     // A frame of protocol 1 read as protocol 0: its tag would be "VR52L00000".
-    EXPECT_FALSE(s.AddFrame(0, frame1("0000000001").substr(0, 14), 0, at(20)));
+    EXPECT_FALSE(s.AddFrame({0, frame1("0000000001").substr(0, 14), 0}, at(20)));
     s.AddMiss(CaptureMiss::Noise);
     s.AddMiss(CaptureMiss::Noise);
     s.AddMiss(CaptureMiss::Cut);
     s.AddMiss(CaptureMiss::Silence);
     s.AddDiscarded(300);
-    EXPECT_TRUE(s.AddFrame(0, frame0("0012345678"), 305419896, at(30)));
+    EXPECT_TRUE(s.AddFrame({0, frame0("0012345678"), 305419896}, at(30)));
 
     const BadInput& bad = s.Bad();
     EXPECT_EQ(bad.unreadableTags, 3u + 1u);
@@ -165,8 +165,8 @@ TEST(CaptureSummary, ChartHoldsTheLastMinuteOfWholeSeconds)
     // Second k of the capture holds k % 7 reads of tag 1 and one of tag 2.
     for (int64_t second = 0; second < 200; ++second) {
         for (int64_t i = 0; i < second % 7; ++i)
-            s.AddFrame(1, frame1("0000000001"), 1, at(second * 1000 + i * 10));
-        s.AddFrame(1, frame1("0000000002"), 2, at(second * 1000 + 500));
+            s.AddFrame({1, frame1("0000000001"), 1}, at(second * 1000 + i * 10));
+        s.AddFrame({1, frame1("0000000002"), 2}, at(second * 1000 + 500));
     }
     const auto total = s.Chart({}, at(200'400));
     const auto one = s.Chart("0000000001", at(200'400));
@@ -225,9 +225,9 @@ TEST(CaptureSummary, TagsBeyondTheBoundAreCountedNotListed)
     char tag[11];
     for (std::size_t i = 0; i < CaptureSummary::kMaxTags + 5; ++i) {
         std::snprintf(tag, sizeof tag, "%010zX", i);
-        s.AddFrame(1, frame1(tag), 0, at(static_cast<int64_t>(i)));
+        s.AddFrame({1, frame1(tag), 0}, at(static_cast<int64_t>(i)));
     }
-    s.AddFrame(1, frame1("0000000001"), 0, at(20'000)); // a listed tag still counts
+    s.AddFrame({1, frame1("0000000001"), 0}, at(20'000)); // a listed tag still counts
     EXPECT_EQ(s.TagCount(), CaptureSummary::kMaxTags);
     EXPECT_EQ(s.TagsLeftOut(), 5u);
     EXPECT_EQ(s.Reads(), CaptureSummary::kMaxTags + 6);

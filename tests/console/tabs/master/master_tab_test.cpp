@@ -1,6 +1,9 @@
 #include <QFrame>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextBlock>
 #include <QTimer>
 
 #include <memory>
@@ -9,6 +12,8 @@
 #include "exchange/frame_exchange.h"
 #include "form_fixture.h"
 #include "link/trace.h"
+#include "tabs/master/capture_log.h"
+#include "tabs/master/capture_summary_panel.h"
 #include "tshape.h"
 
 using vr52sim::Fault;
@@ -27,6 +32,9 @@ private slots:
     void confirmingProtocolAnswersEveryTag();
     void plainVr52lqProtocolSendsNothing();
     void noiseGivesNoLine();
+    void framesBackToBackReadAsTheirLinesFewBlocksHoldingThem();
+    void logKeepsItsLastLines();
+    void repliesThatComeTwiceAreCountedNeverTags();
 
 private:
     TForm1& form() { return *f_.form; }
@@ -157,6 +165,64 @@ void MasterTabTest::noiseGivesNoLine()
     QCOMPARE(vr52lq::InputQueueCount(), 0);
     stopCapture();
     QCOMPARE(memo().split('\n').size(), 3); // speed, "Capturando TAG...", end
+}
+
+void MasterTabTest::framesBackToBackReadAsTheirLinesFewBlocksHoldingThem()
+{
+    form().rbPROT2->click();
+    startCapture();
+    std::vector<uint8_t> frames;
+    QString expected = U("Velocidade da comunicação: 19200bps\nCapturando TAG...\n");
+    for (int i = 0; i < 20; ++i) {
+        const std::string tag = "00000000" + std::to_string(10 + i);
+        const std::string frame = "\x02VR52L" + tag + "5A3C\r\n\x03";
+        frames.insert(frames.end(), frame.begin(), frame.end());
+        // The frame's own CR LF reads back as a line break, as it always did.
+        expected += QStringLiteral("\x02VR52L%1%2\n\x03 - TAG: %1 - Decimal: %3\n")
+                        .arg(QString::fromStdString(tag), QStringLiteral("5A3C"))
+                        .arg(std::stoll(tag, nullptr, 16));
+    }
+    f_.sim->SendRaw(frames);
+    QTRY_COMPARE_WITH_TIMEOUT(memo().count(" - TAG: "), 20, 10000);
+    stopCapture();
+    QCOMPARE(memo(), expected + U("Captura finalizada!"));
+    // A block per line (two per frame) would be 43; the tick's lines share blocks.
+    QVERIFY2(form().Memo2->document()->blockCount() <= 2 + 20 / CaptureLog::kLinesPerBlock + 3,
+             qPrintable(QString::number(form().Memo2->document()->blockCount())));
+}
+
+void MasterTabTest::logKeepsItsLastLines()
+{
+    QPlainTextEdit memo;
+    CaptureLog log(&memo);
+    const int lines = CaptureLog::kLogLines + 3 * CaptureLog::kLinesPerBlock;
+    for (int i = 0; i < lines; ++i) {
+        log.Add("linha " + std::to_string(i) + "\r\nfim");
+        if (i % 1000 == 999 || i % 7 == 0) // shown now and then, a few lines or many
+            log.Show();
+    }
+    log.Show();
+    const QStringList shown = memo.toPlainText().split('\n');
+    QCOMPARE(shown.size(), 2 * CaptureLog::kLogLines);
+    QCOMPARE(shown.first(), QStringLiteral("linha %1").arg(lines - CaptureLog::kLogLines));
+    QCOMPARE(shown.last(), QStringLiteral("fim"));
+}
+
+void MasterTabTest::repliesThatComeTwiceAreCountedNeverTags()
+{
+    f_.sim->SetFault(Fault::DuplicateReply);
+    form().rbPROT3->click();
+    form().rbCONF1->click();
+    startCapture();
+    f_.sim->StartMaster(2, "00ABCDEF01", 150, 4);
+    QTRY_COMPARE_WITH_TIMEOUT(memo().count(" - TAG: 00ABCDEF01 - Decimal: -1412567295"), 4, 10000);
+    QVERIFY(f_.sim->WaitForRequests(4, std::chrono::seconds(5)));
+    QTRY_COMPARE_WITH_TIMEOUT(form().pnRESUMO->Summary().Bad().replies, uint64_t{4}, 5000);
+    stopCapture();
+    QCOMPARE(memo().count(" - TAG: "), 4);
+    form().pnRESUMO->Refresh();
+    QVERIFY2(form().pnRESUMO->lbRESUMO->text().contains(U("4 respostas de comando descartadas")),
+             qPrintable(form().pnRESUMO->lbRESUMO->text()));
 }
 
 QTEST_MAIN(MasterTabTest)
