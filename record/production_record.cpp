@@ -9,6 +9,7 @@
 #include "record_platform.h"
 #include "record_rows.h"
 #include "record_schema.h"
+#include "server_error_text.h"
 #include "station_clock.h"
 #include "text/conversion_error.h"
 #include "text/decimal_text.h"
@@ -35,8 +36,14 @@ std::unique_ptr<RecordDatabase> openDatabase(const RecordSettings& settings)
 {
     if (settings.url.empty())
         return OpenRecordFile(settings.path, settings.lockTimeout);
-    return OpenPostgresDatabase(
-        {settings.url, settings.connectTimeout, settings.lockTimeout, "vr52lq " + settings.station});
+    // The client's reason for a refused connection may quote the URL, password
+    // and all: it is hidden before anyone sees it.
+    try {
+        return OpenPostgresDatabase(
+            {settings.url, settings.connectTimeout, settings.lockTimeout, "vr52lq " + settings.station});
+    } catch (const RecordError& error) {
+        throw RecordError(ServerErrorText(error.what(), settings.url));
+    }
 }
 } // namespace
 
