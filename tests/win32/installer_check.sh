@@ -74,6 +74,45 @@ grep -qF "Hexa: 0012345678 - Decimal: 305419896" "$work/cli.txt" || { fail "read
 "$here/with_sim.sh" 1 "" wine "$cli" --port 1 serial-number 05 001 </dev/null >"$work/cli.txt" 2>&1
 grep -qF "TAG lido!!" "$work/cli.txt" || { fail "serial-number"; cat "$work/cli.txt" >&2; }
 
+# One record for both systems: the installed tool numbers a tag through a
+# line's server (TLS only, a password kept in the user's pgpass.conf), and a
+# Linux station (the native tool beside the simulator) is refused that number.
+native_cli="$(dirname "$VR52LQ_SIM")/../cli/vr52lq-cli"
+if [ -x "$native_cli" ] && [ -n "$(find /usr/lib/postgresql -name pg_ctl 2>/dev/null)" ]; then
+    password="Senha-da-Linha-$RANDOM$RANDOM"
+    pg="$(mktemp -d /tmp/vr52lq-pg-XXXXXX)"
+    if port="$("$here/postgres_tls_server.sh" start "$pg" "$password")"; then
+        appdata="$(find "$WINEPREFIX/drive_c/users" -mindepth 3 -maxdepth 3 -path '*/AppData/Roaming' ! -path '*/Public/*' | head -n 1)"
+        mkdir -p "$appdata/postgresql"
+        echo "localhost:$port:postgres:postgres:$password" >"$appdata/postgresql/pgpass.conf"
+        url="host=localhost port=$port user=postgres dbname=postgres sslmode=verify-full"
+        # A backslash in a connection string escapes the next character:
+        # Windows takes the path with forward slashes.
+        VR52LQ_RECORD_URL="$url sslrootcert=$(winepath -w "$pg/ca.crt" | tr '\\' /)" VR52LQ_STATION="Windows" \
+            "$here/with_sim.sh" 1 "" wine "$cli" --port 1 serial-number 05 077 </dev/null >"$work/cli.txt" 2>&1
+        grep -qF "TAG lido!!" "$work/cli.txt" || { fail "serial-number pelo servidor"; cat "$work/cli.txt" >&2; }
+        grep -qF "$password" "$work/cli.txt" && fail "a senha apareceu na saída"
+        echo "localhost:$port:postgres:postgres:$password" >"$work/pgpass"
+        chmod 600 "$work/pgpass"
+        exec {linux_sim}< <(exec "$VR52LQ_SIM" --link "$work/linux-com" 2>&1)
+        linux_sim_pid=$!
+        read -r -t 10 -u "$linux_sim" _ || true
+        PGPASSFILE="$work/pgpass" VR52LQ_RECORD_URL="$url sslrootcert=$pg/ca.crt" VR52LQ_STATION="Linux" \
+            "$native_cli" --device "$work/linux-com" serial-number 05 077 </dev/null >"$work/linux.txt" 2>&1 &&
+            fail "a estação Linux gravou o número que o Windows gravou"
+        grep -qF "já gravado" "$work/linux.txt" && grep -qF "(Windows)" "$work/linux.txt" ||
+            { fail "a estação Linux não foi recusada pelo registro"; cat "$work/linux.txt" >&2; }
+        kill "$linux_sim_pid" 2>/dev/null || true
+        exec {linux_sim}<&-
+        "$here/postgres_tls_server.sh" stop "$pg"
+    else
+        fail "o servidor PostgreSQL do teste não iniciou"
+    fi
+    rm -rf "$pg"
+else
+    echo "Sem o servidor PostgreSQL ou a ferramenta nativa: o registro no servidor não foi conferido" >&2
+fi
+
 # The installed window starts with its plugins and draws every tab.
 wine 'C:\Program Files\VR52LQ\vr52lq.exe' --screenshot "$work/shots" </dev/null >"$work/window.txt" 2>&1 ||
     { fail "a janela instalada não abriu ($?)"; cat "$work/window.txt" >&2; }
