@@ -49,11 +49,12 @@ bool isUrl(const std::string& connection)
     return connection.rfind("postgresql://", 0) == 0 || connection.rfind("postgres://", 0) == 0;
 }
 
-// postgresql://user:password@host/db?password=...&...
+// postgresql://user:password@host/db?password=...&... The client reads the
+// user and password up to an "@" before any "/", so a "?" may be in them.
 void urlPasswords(const std::string& url, std::vector<std::string>& passwords)
 {
     const size_t start = url.find("://") + 3;
-    const size_t end = url.find_first_of("/?", start);
+    const size_t end = url.find('/', start);
     const std::string authority = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
     const size_t at = authority.rfind('@');
     if (at != std::string::npos) {

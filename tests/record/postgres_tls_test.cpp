@@ -175,6 +175,7 @@ TEST(ServerErrorText, HidesEveryFormOfThePassword)
     };
     const std::vector<Case> cases{
         {"postgresql://u:s3gredo@h/db", "s3gredo"},
+        {"postgresql://u:s3?gredo@h", "s3?gredo"},
         {"postgres://u:s3%40gredo@h:5432/db?sslmode=require", "s3%40gredo|s3@gredo"},
         {"postgresql://u@h/db?sslmode=require&password=s3gredo&x=1", "s3gredo"},
         {"postgresql://h/db", ""},
