@@ -32,32 +32,9 @@ Libpq load()
         unavailable(reason);
     // Kept open for the life of the program: connections outlive any one call.
     Libpq pq{};
-    bind(library, "PQconnectdbParams", pq.connectdbParams);
-    bind(library, "PQfinish", pq.finish);
-    bind(library, "PQstatus", pq.status);
-    bind(library, "PQerrorMessage", pq.errorMessage);
-    bind(library, "PQhost", pq.host);
-    bind(library, "PQdb", pq.db);
-    bind(library, "PQsetNoticeProcessor", pq.setNoticeProcessor);
-    bind(library, "PQsetnonblocking", pq.setnonblocking);
-    bind(library, "PQsocket", pq.socket);
-    bind(library, "PQsendQueryParams", pq.sendQueryParams);
-    bind(library, "PQsetSingleRowMode", pq.setSingleRowMode);
-    bind(library, "PQflush", pq.flush);
-    bind(library, "PQconsumeInput", pq.consumeInput);
-    bind(library, "PQisBusy", pq.isBusy);
-    bind(library, "PQgetResult", pq.getResult);
-    bind(library, "PQgetCancel", pq.getCancel);
-    bind(library, "PQcancel", pq.cancel);
-    bind(library, "PQfreeCancel", pq.freeCancel);
-    bind(library, "PQresultStatus", pq.resultStatus);
-    bind(library, "PQresultErrorField", pq.resultErrorField);
-    bind(library, "PQresultErrorMessage", pq.resultErrorMessage);
-    bind(library, "PQntuples", pq.ntuples);
-    bind(library, "PQnfields", pq.nfields);
-    bind(library, "PQgetisnull", pq.getisnull);
-    bind(library, "PQgetvalue", pq.getvalue);
-    bind(library, "PQclear", pq.clear);
+#define VR52LQ_LIBPQ_BIND(name) bind(library, "PQ" #name, pq.name);
+    VR52LQ_LIBPQ_FUNCTIONS(VR52LQ_LIBPQ_BIND)
+#undef VR52LQ_LIBPQ_BIND
     return pq;
 }
 

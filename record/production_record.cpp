@@ -13,6 +13,7 @@
 #include "record_rows.h"
 #include "record_schema.h"
 #include "record_texts.h"
+#include "server_error_text.h"
 #include "station_clock.h"
 #include "text/conversion_error.h"
 #include "text/decimal_text.h"
@@ -68,8 +69,15 @@ std::unique_ptr<RecordDatabase> openDatabase(const RecordSettings& settings, boo
             throw unknownRecord(settings.path + ": o arquivo não existe.", *memory);
         return OpenRecordFile(settings.path, settings.lockTimeout);
     }
-    auto db = OpenPostgresDatabase(
-        {settings.url, settings.connectTimeout, settings.lockTimeout, "vr52lq " + settings.station});
+    // The client's reason for a refused connection may quote the URL, password
+    // and all: it is hidden before anyone sees it.
+    std::unique_ptr<RecordDatabase> db;
+    try {
+        db = OpenPostgresDatabase(
+            {settings.url, settings.connectTimeout, settings.lockTimeout, "vr52lq " + settings.station});
+    } catch (const RecordError& error) {
+        throw RecordError(ServerErrorText(error.what(), settings.url));
+    }
     started = !db->HasTable("production_record");
     if (started && !mayStart)
         throw unknownRecord(db->Location() + ": o banco de dados não tem registro.", *memory);

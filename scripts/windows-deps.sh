@@ -13,6 +13,14 @@ source_version() {
     dpkg-query -W -f='${source:Version}' "$1"
 }
 
+# candidate_version PACKAGE: the newest version of PACKAGE the machine's
+# mirrors serve (apt's candidate, from the lists already here: no network).
+# For a library whose security fixes matter more than matching the installed
+# version, and whose installed version the mirrors may no longer serve.
+candidate_version() {
+    apt-cache policy "$1" | sed -n 's/^ *Candidate: //p'
+}
+
 # debian_source PACKAGE VERSION DEST: unpacks Debian's source of PACKAGE at
 # VERSION (its patches applied) into DEST. The deb-src entries are the
 # machine's own mirrors, in a source list, lists folder and cache of our own.
@@ -89,20 +97,23 @@ native_simulator() {
 }
 
 # windows_build_tree DIR BUILD_TYPE [cmake options...]: the Windows build
-# with the window and the production record, against Qt and SQLite for
+# with the window and the production record, against Qt, SQLite and libpq for
 # Windows (built first when not in the cache). Qt's toolchain file finds Qt
 # and hands on to the project's. A folder configured with another toolchain
 # (an older Qt, or none) starts afresh: CMake reads it only once.
 windows_build_tree() {
     local dir="$1" type="$2"
     shift 2
-    local qt sqlite toolchain
+    local qt sqlite libpq toolchain
     local start=$SECONDS
     qt="$("$ROOT/scripts/build-qt-windows")"
     say "== Qt para Windows: pronto em $((SECONDS - start)) s ($qt)"
     start=$SECONDS
     sqlite="$("$ROOT/scripts/build-sqlite-windows")"
     say "== SQLite para Windows: pronto em $((SECONDS - start)) s"
+    start=$SECONDS
+    libpq="$("$ROOT/scripts/build-libpq-windows")"
+    say "== libpq e OpenSSL para Windows: prontos em $((SECONDS - start)) s"
     toolchain="$qt/lib/cmake/Qt6/qt.toolchain.cmake"
     if [ -f "$dir/CMakeCache.txt" ] &&
         ! grep "^CMAKE_TOOLCHAIN_FILE:" "$dir/CMakeCache.txt" | grep -qF "=$toolchain"; then
@@ -111,5 +122,6 @@ windows_build_tree() {
     build_tree "$dir" "$type" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DQT_CHAINLOAD_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" \
         -DVR52LQ_WINDOW=ON -DVR52LQ_RECORD=ON \
-        -DSQLite3_INCLUDE_DIR="$sqlite/include" -DSQLite3_LIBRARY="$sqlite/lib/libsqlite3.a" "$@"
+        -DSQLite3_INCLUDE_DIR="$sqlite/include" -DSQLite3_LIBRARY="$sqlite/lib/libsqlite3.a" \
+        -DPostgreSQL_INCLUDE_DIR="$libpq/include" -DPostgreSQL_LIBRARY="$libpq/lib/libpq.a" "$@"
 }

@@ -1,9 +1,7 @@
 #include "link/port_bindings.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "files/port_settings_file.h"
+#include "os/serial_presence.h"
 
 namespace vr52lq {
 
@@ -12,8 +10,7 @@ std::vector<PortBinding> PortBindings()
     std::vector<PortBinding> bindings;
     for (int number = 1; number <= kPortCount; ++number) {
         PortBinding binding{number, DeviceForPort(number), false};
-        std::error_code error;
-        binding.present = std::filesystem::exists(binding.device.path, error);
+        binding.present = platform::DevicePresent(binding.device.path);
         bindings.push_back(std::move(binding));
     }
     return bindings;

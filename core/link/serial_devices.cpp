@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "os/environment.h"
+#include "os/serial_presence.h"
 
 namespace vr52lq {
 namespace {
@@ -64,6 +65,9 @@ std::string SerialDeviceFolder()
 std::vector<SerialDevice> FindSerialDevices(const std::string& folder)
 {
     std::vector<SerialDevice> devices;
+    // Windows names its ports itself; there is no /dev to search.
+    for (const auto& port : platform::SystemSerialPorts())
+        devices.push_back({port, {}});
     const fs::path root(folder);
     const fs::path byId = root / "serial" / "by-id";
     for (const auto& name : namesIn(byId, "")) {

@@ -13,7 +13,8 @@ struct SerialDevice {
 // test's stand-in for /dev), else "/dev".
 std::string SerialDeviceFolder();
 
-// The serial devices present under `folder`: the names in serial/by-id first,
+// The serial devices present: on Windows the COM ports the system names
+// (\\.\COM1...); under `folder` the names in serial/by-id first,
 // as they survive re-plugging, then ttyUSB*, ttyACM* and ttyS*, each group in
 // numeric order (ttyS2 before ttyS10). A name whose device is gone (a by-id
 // link left dangling) is not listed. Under the real /dev, a ttyS* that the

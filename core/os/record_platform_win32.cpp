@@ -78,7 +78,10 @@ bool MoveNewFile(const std::string& from, const std::string& to)
 
 void* OpenSharedLibrary(const char* name, std::string& reason)
 {
-    HMODULE library = ::LoadLibraryW(Utf8ToWide(name).c_str());
+    // The program's own folder and the system's, never the current folder
+    // nor the PATH: the DLLs that come with the program are the ones loaded,
+    // and a stray copy elsewhere cannot stand in for them.
+    HMODULE library = ::LoadLibraryExW(Utf8ToWide(name).c_str(), nullptr, LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
     if (library == nullptr)
         reason = vr52lq::platform::SystemErrorText(::GetLastError());
     return reinterpret_cast<void*>(library);

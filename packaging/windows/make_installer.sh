@@ -19,6 +19,11 @@ rm -rf "$work"
 mkdir -p "$work" "$out"
 cmake --install "$build" --prefix "$work/stage" --strip >/dev/null
 stage="$work/stage/bin"
+# --strip strips the programs only: the DLLs beside them (the MinGW-w64
+# runtime, Qt, libpq and OpenSSL) are copied as built, with their symbols
+# (libstdc++-6.dll alone is 23.7 MB so). Their copies here lose what no
+# program linking them needs.
+find "$stage" -name '*.dll' -exec x86_64-w64-mingw32-strip --strip-unneeded {} +
 
 # For the uninstaller: every file, then every folder, deepest first.
 {

@@ -79,6 +79,16 @@ commands)
         [ -z "${entry#*|}" ] || expect_text "${entry#*|}" out.txt "${args[*]}"
     done
     ;;
+ports)
+    # A port the system names is there: the reader's COM is listed and not
+    # marked missing; one Wine does not map is.
+    run list-ports
+    expect_status 0 $? list-ports
+    expect_text "COM $port: \\\\.\\COM$port (padrão)" out.txt list-ports
+    expect_text "COM 8: \\\\.\\COM8 (padrão, ausente)" out.txt list-ports
+    expect_text "Dispositivos encontrados:" out.txt list-ports
+    expect_text "  \\\\.\\COM$port" out.txt list-ports
+    ;;
 beep)
     run --trace=raw --port "$port" beep
     expect_status 0 $? beep

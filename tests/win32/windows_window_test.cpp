@@ -202,6 +202,7 @@ private slots:
     void activeTagPacketIsAnswered();
     void captureKeepsUpWithTheLine();
     void gravarKeepsTheWriteInTheRecord();
+    void gravarNumbersThroughTheLinesServer();
 
 private:
     TForm1& form() { return *form_; }
@@ -401,6 +402,47 @@ void WindowsWindowTest::gravarKeepsTheWriteInTheRecord()
     QCOMPARE(questions.size(), 1);
     QVERIFY2(questions[0].startsWith(U("Número de série 524001 já gravado em ")), qPrintable(questions[0]));
     QCOMPARE(record::ProductionRecord(record::RecordSettingsFromEnvironment()).Latest({}).size(), std::size_t{1});
+#else
+    QSKIP("this build keeps no production record");
+#endif
+}
+
+// The line's server (with_record_server.sh starts one: TLS only, the
+// password in the user's pgpass.conf): "Gravar" keeps its number there, and
+// the same number again is a repeat, asked first.
+void WindowsWindowTest::gravarNumbersThroughTheLinesServer()
+{
+#if VR52LQ_HAVE_RECORD
+    namespace record = vr52lq::record;
+    const QString url = qEnvironmentVariable("VR52LQ_TEST_RECORD_URL");
+    if (url.isEmpty())
+        QSKIP("no record server (with_record_server.sh starts one)");
+    ::SetEnvironmentVariableW(L"VR52LQ_RECORD_URL", Wide(url));
+    ::SetEnvironmentVariableW(L"VR52LQ_STATION", Wide(U("Estação Windows")));
+    ui_hooks::currentDate = [] { return QDate(2024, 3, 1); };
+    QStringList questions;
+    ui_hooks::askQuestion = [&questions](const QString& text) {
+        questions << text;
+        return false;
+    };
+    form().PageControl1->setCurrentWidget(form().TabSheet6);
+    form().Edit11->setText(QStringLiteral("05"));
+    form().Edit12->setText(QStringLiteral("001"));
+    form().Button31->click();
+    QVERIFY2(form().Memo5->toPlainText().contains(QStringLiteral("TAG lido!!")), qPrintable(form().Memo5->toPlainText()));
+    QCOMPARE(messages_, QStringList());
+
+    record::ProductionRecord server(record::RecordSettingsFromEnvironment());
+    QVERIFY2(server.Location().rfind("servidor PostgreSQL localhost", 0) == 0, server.Location().c_str());
+    const auto kept = server.Latest({});
+    QCOMPARE(kept.size(), std::size_t{1});
+    QCOMPARE(kept[0].serial, 524001);
+    QCOMPARE(QString::fromStdString(kept[0].station), U("Estação Windows"));
+
+    form().Button31->click();
+    QCOMPARE(questions.size(), 1);
+    QVERIFY2(questions[0].startsWith(U("Número de série 524001 já gravado em ")), qPrintable(questions[0]));
+    ::SetEnvironmentVariableW(L"VR52LQ_RECORD_URL", nullptr);
 #else
     QSKIP("this build keeps no production record");
 #endif
