@@ -91,17 +91,23 @@ int capture(std::vector<std::string> args)
         const int limit = parsed->frames == 0 ? 0 : parsed->frames - captured;
         captured += session.ReadFrames(parsed->answer, limit, PrintLine, err, lost, observer);
     }
-    ClosePortIfOpen();
+    CloseOwnPort();
     CaptureSession::RestoreBaudRate();
     PrintLine(CaptureSession::EndLine());
     record.Finish(discarded);
     return PortHungUp() || !recorded ? kFailed : kOk;
 }
+// The arguments alone, for a plan's step before anything is sent.
+int checkCapture(std::vector<std::string> args)
+{
+    const auto recordOptions = TakeCaptureRecordOptions(args);
+    return parseCapture(args) && recordOptions ? kOk : UsageFailure("capture", kCaptureUsage);
+}
 } // namespace
 
 std::vector<Command> CaptureCommands()
 {
-    return {{"capture", kCaptureUsage, capture, false}};
+    return {{"capture", kCaptureUsage, capture, false, checkCapture}};
 }
 
 } // namespace vr52lq::cli
