@@ -177,3 +177,17 @@ TEST_F(CliRunPlan, AReaderThatGoesAwayInterruptsTheRun)
 }
 
 } // namespace
+
+namespace {
+// A command that opens and closes the port itself, as a step, leaves the
+// run's port open for the next one.
+TEST_F(CliRunPlan, ACaptureStepLeavesThePortToTheRun)
+{
+    CliProcess process(
+        command({"run-plan", plan("capture --protocol 1 --frames 1 => Decimal: 66\nbeep\nread-inputs => E1: 1\n")}));
+    ASSERT_TRUE(process.WaitForOutput("passo(s)", 10s)) << process.err;
+    sim().StartMaster(1, "0000000042", 50, 1);
+    EXPECT_EQ(process.Finish(20s), 0) << process.out << process.err;
+    EXPECT_EQ(lastLine(process.out), "APROVADO") << process.out;
+}
+} // namespace
