@@ -156,9 +156,11 @@ int runPlan(const std::vector<std::string>& args)
         return kUsage;
     RunKeeping keeping(*parsed);
     const PlanValues values{parsed->unit, parsed->operatorName, keeping.Station(), today()};
-    if (const auto missing = MissingPlanValue(*plan, values)) {
+    try {
+        CheckPlanValues(*plan, values, ToolStepCheck());
+    } catch (const PlanError& e) {
         PrintError("Plano recusado; nada foi enviado ao leitor.");
-        PrintError("O plano usa " + *missing + " e falta o seu valor (--unit, --operator ou --station).");
+        PrintError(e.what());
         return kUsage;
     }
     if (!OpenSelectedPort())

@@ -304,4 +304,21 @@ std::optional<std::string> MissingPlanValue(const TestPlan& plan, const PlanValu
     return std::nullopt;
 }
 
+void CheckPlanValues(const TestPlan& plan, const PlanValues& values, const StepCheck& check)
+{
+    for (const PlanStep& step : plan.steps) {
+        TestPlan one;
+        one.steps = {step};
+        if (const auto missing = MissingPlanValue(one, values))
+            throw PlanError(step.line, "o plano usa " + *missing + " e falta o seu valor.");
+        std::vector<std::string> words;
+        for (const std::string& word : step.words)
+            words.push_back(WithPlaceholders(word, values));
+        if (words == step.words || !check)
+            continue;
+        if (const auto refusal = check(words, {}))
+            throw PlanError(step.line, *refusal);
+    }
+}
+
 } // namespace vr52lq

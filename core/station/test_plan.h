@@ -78,4 +78,10 @@ std::string WithPlaceholders(const std::string& text, const PlanValues& values);
 // run would send the step without it, so the caller refuses the run.
 std::optional<std::string> MissingPlanValue(const TestPlan& plan, const PlanValues& values);
 
+// Before a run: each step that uses a placeholder checked again with the
+// run's values in place (a unit code a step's command refuses), so that a
+// value wrong for the plan is refused before anything is sent. Throws
+// PlanError naming the step's line, also for a placeholder without a value.
+void CheckPlanValues(const TestPlan& plan, const PlanValues& values, const StepCheck& check);
+
 } // namespace vr52lq

@@ -131,7 +131,9 @@ TEST_F(CliRunPlan, ARefusedPlanSendsNothing)
         {"capture --protocol 1\n", {}, "Linha 1: capture num plano precisa de --frames K"},
         {"capture --protocol 0 --frames 1\n", {}, "Linha 1: capture --protocol 0 fala a 9600 bit/s"},
         {"beep\nlist-ports\n", {}, "Linha 2: list-ports não é um passo de plano"},
-        {"write-serial {unidade}\n", {}, "O plano usa {unidade} e falta o seu valor"},
+        {"beep\nwrite-serial {unidade}\n", {}, "Linha 2: o plano usa {unidade} e falta o seu valor."},
+        // The unit's code in place, before anything is sent.
+        {"beep\nwrite-serial {unidade}\n", {"--unit", "A17"}, "Linha 2: write-serial: 'A17'"},
         {"# nada\n", {}, "o plano não tem passos"},
     };
     for (const auto& c : cases) {
