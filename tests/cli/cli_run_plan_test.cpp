@@ -77,6 +77,7 @@ TEST_F(CliRunPlan, ApprovesAGoodReaderWithOneLineAStep)
     EXPECT_NE(run.out.find("[ok] Linha 10: read-serial ("), std::string::npos) << run.out;
     // The steps' own lines are kept, not printed, when they pass.
     EXPECT_EQ(run.out.find("Tempo:"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err, "");
 }
 
 TEST_F(CliRunPlan, FailsAReaderThatDiffersNamingTheStepAndTheExpectation)
