@@ -121,7 +121,7 @@ int capture(std::vector<std::string> args)
     const bool recorded = recorder.CsvError().empty();
     if (!recorded)
         PrintError(recorder.CsvError());
-    ClosePortIfOpen();
+    CloseOwnPort();
     CaptureSession::RestoreBaudRate();
     PrintLine(CaptureSession::EndLine());
     const CaptureTime end = CaptureTime::Now();
@@ -131,11 +131,17 @@ int capture(std::vector<std::string> args)
             PrintLine(line);
     return PortHungUp() || !recorded ? kFailed : kOk;
 }
+// The arguments alone, for a plan's step before anything is sent.
+int checkCapture(std::vector<std::string> args)
+{
+    const auto recordOptions = TakeCaptureRecordOptions(args);
+    return parseCapture(args) && recordOptions ? kOk : UsageFailure("capture", kCaptureUsage);
+}
 } // namespace
 
 std::vector<Command> CaptureCommands()
 {
-    return {{"capture", kCaptureUsage, capture, false}};
+    return {{"capture", kCaptureUsage, capture, false, checkCapture}};
 }
 
 } // namespace vr52lq::cli

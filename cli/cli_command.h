@@ -36,6 +36,7 @@ std::vector<Command> ProductionCommands(); // cli_production_commands.cpp
 std::vector<Command> ProductionLogCommands(); // cli_production_log.cpp
 std::vector<Command> PortCommands();       // cli_port_commands.cpp
 std::vector<Command> ProfileCommands();    // cli_profile_commands.cpp
+std::vector<Command> RunPlanCommands();    // cli_run_plan.cpp
 
 // Shared by the groups. Lines go out through TerminalText: a control
 // character (from the line, a file, the record) shows as \xHH, never raw.
@@ -67,6 +68,19 @@ int32_t SelectedPort();
 // Opens the chosen port at the current BaudRate; on failure prints why
 // (the device and the reason) and returns false.
 bool OpenSelectedPort();
+
+// While a plan's step runs, PrintLine and PrintError hand their text to a
+// sink in place of stdout and stderr, as the terminal would show it (a
+// message of several lines in one text); `error` for what goes to stderr.
+// nullptr: stdout and stderr again.
+using OutputSink = std::function<void(const std::string& text, bool error)>;
+void SetOutputSink(OutputSink sink);
+bool OutputCaptured();
+// While on, the port is a step run's, opened once for all its steps:
+// OpenSelectedPort() takes it as it is and CloseOwnPort() leaves it open.
+void UseStepPort(bool use);
+// For the commands that open the port themselves, at their end.
+void CloseOwnPort();
 
 // For --verbose: whether anything went to stdout, and whether the port was opened.
 bool PrintedAnything();

@@ -1,6 +1,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "cli_command.h"
 #include "files/file_error.h"
@@ -16,6 +17,29 @@ int32_t selectedPort = 1;
 int outputError = 0; // errno of the first failed write to stdout
 bool printed = false;
 bool opened = false;
+OutputSink sink;          // set while a plan's step runs
+bool stepPort = false;    // the port is the step run's
+}
+
+void SetOutputSink(OutputSink to)
+{
+    sink = std::move(to);
+}
+
+bool OutputCaptured()
+{
+    return sink != nullptr;
+}
+
+void UseStepPort(bool use)
+{
+    stepPort = use;
+}
+
+void CloseOwnPort()
+{
+    if (!stepPort)
+        ClosePortIfOpen();
 }
 
 // What the tool prints goes through TerminalText whether or not a terminal
@@ -27,6 +51,10 @@ bool opened = false;
 // output needs each line as it happens.
 void PrintLine(const std::string& utf8)
 {
+    if (sink) {
+        sink(TerminalText(utf8), false);
+        return;
+    }
     if (std::fputs(TerminalText(utf8).c_str(), stdout) < 0 || std::fputc('\n', stdout) == EOF || std::fflush(stdout) != 0)
         outputError = outputError ? outputError : errno;
     printed = true;
@@ -52,6 +80,10 @@ int FinishOutput(int code)
 // A message may have lines of its own (a server's reason).
 void PrintError(const std::string& utf8)
 {
+    if (sink) {
+        sink(TerminalText(utf8, true), true);
+        return;
+    }
     std::fputs(TerminalText(utf8, true).c_str(), stderr);
     std::fputc('\n', stderr);
     std::fflush(stderr);
@@ -117,6 +149,13 @@ int32_t SelectedPort()
 
 bool OpenSelectedPort()
 {
+    // A step of a plan runs on the port the run opened once.
+    if (stepPort) {
+        if (PortOpen && !PortHungUp())
+            return true;
+        PrintError(LastPortError().empty() ? "A porta da execução não está aberta." : LastPortError());
+        return false;
+    }
     if (OpenPortByNumber(selectedPort))
         return opened = true;
     PrintError(LastPortError());

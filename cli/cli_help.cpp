@@ -65,6 +65,8 @@ const std::map<std::string, std::string>& commandSummaries()
         {"profile-save", "salva os ajustes e a lista do leitor num arquivo de perfil"},
         {"profile-apply", "grava um perfil no leitor e confere, lendo tudo de volta"},
         {"profile-compare", "compara o leitor com um perfil e mostra cada diferença"},
+        {"run-plan", "roda um plano de teste numa unidade: os passos em ordem na porta aberta uma vez, "
+                     "uma linha por passo e o veredito (APROVADO, REPROVADO ou INTERROMPIDO) no fim"},
     };
     return summaries;
 }
@@ -108,6 +110,10 @@ std::string HelpText(const std::vector<Command>& commands)
             "  2   a porta não pôde ser aberta\n"
             "  3   profile-compare: o leitor difere do perfil (cada diferença em stdout)\n"
             "  64  argumentos inválidos, ou dados que a janela recusaria (nada é enviado)\n\n"
+            "run-plan termina com 0 APROVADO, 1 REPROVADO ou INTERROMPIDO (ou uma execução que o\n"
+            "registro não guardou), 64 um plano recusado (nada é enviado, a porta nem abre), 2 a porta.\n"
+            "Um plano é um arquivo de texto com um comando desta ferramenta por linha, cada um\n"
+            "seguido, se for o caso, de => e do que a sua saída deve conter (textos separados por ;).\n\n"
             "Exemplo, com o leitor simulado:\n"
             "  vr52lq-sim --tag 0123456789 --link /tmp/vr52lq-com1 &\n"
             "  vr52lq-cli --device /tmp/vr52lq-com1 read-tag\n\n"

@@ -102,7 +102,7 @@ int monitor(const std::vector<std::string>& args)
         }
     }
     print(frames.Flush());
-    ClosePortIfOpen();
+    CloseOwnPort();
     PrintLine(kMonitorEnded);
     return code;
 }

@@ -71,14 +71,23 @@ int checkSerialNumber(const std::vector<std::string>& args)
     const auto parsed = parseSerialNumber(args);
     if (!parsed)
         return UsageFailure("serial-number", kSerialUsage);
-    if (parsed->week.find_first_not_of("0123456789") != std::string::npos ||
-        parsed->number.find_first_not_of("0123456789") != std::string::npos) {
+    // What the window's conversion of the whole serial text refuses; a text
+    // it takes ("-0" makes "-026001") may still name no week of the year.
+    try {
+        StrToInt(SerialNumberText(parsed->week, parsed->year, parsed->number));
+    } catch (const ConversionError&) {
         PrintError(msg::kFunctionError);
         return kUsage;
     }
-    if (!typedDigits(parsed->week, 2) || !typedDigits(parsed->number, 3))
+    const bool digits = parsed->week.find_first_not_of("0123456789") == std::string::npos &&
+                        parsed->number.find_first_not_of("0123456789") == std::string::npos;
+    if (digits && (!typedDigits(parsed->week, 2) || !typedDigits(parsed->number, 3)))
         return UsageError("serial-number: SEMANA tem 1 ou 2 dígitos e NÚMERO de 1 a 3, não " + parsed->week + " " +
                           parsed->number);
+    if (!IsProductionWeek(parsed->week)) {
+        PrintError(WeekRefusal());
+        return kUsage;
+    }
     return kOk;
 }
 

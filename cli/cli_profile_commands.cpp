@@ -145,6 +145,43 @@ int compareProfile(const std::vector<std::string>& args)
     });
 }
 
+// The same checks before the port opens, for a plan's step: the arguments,
+// and the profile that apply and compare read.
+int checkSave(const std::vector<std::string>& args)
+{
+    const auto parsed = parse(args, {"--without-list", "--relay-time"});
+    if (!parsed)
+        return UsageFailure("profile-save", kSaveUsage);
+    if (parsed->relayTime) {
+        const std::string refusal =
+            profile_values::RelayTimeMsRefusal(NumberArgument("--relay-time", *parsed->relayTime));
+        if (!refusal.empty()) {
+            PrintError("--relay-time: " + refusal);
+            return kUsage;
+        }
+    }
+    return kOk;
+}
+
+int checkRead(const std::vector<std::string>& args, const char* name, const char* usage,
+              const std::vector<std::string>& flags)
+{
+    const auto parsed = parse(args, flags);
+    if (!parsed)
+        return UsageFailure(name, usage);
+    return load(parsed->file) ? kOk : kUsage;
+}
+
+int checkApply(const std::vector<std::string>& args)
+{
+    return checkRead(args, "profile-apply", kApplyUsage, {"--without-list", "--no-verify"});
+}
+
+int checkCompare(const std::vector<std::string>& args)
+{
+    return checkRead(args, "profile-compare", kCompareUsage, {"--without-list"});
+}
+
 } // namespace
 
 std::vector<Command> ProfileCommands()
@@ -153,11 +190,12 @@ std::vector<Command> ProfileCommands()
     // a refused profile never touches the port.
     return {
         {"profile-save", kSaveUsage, [](const auto& args) { return ReportingFileErrors(saveProfile, args); },
-         false},
+         false, checkSave},
         {"profile-apply", kApplyUsage, [](const auto& args) { return ReportingFileErrors(applyProfile, args); },
-         false},
+         false, [](const auto& args) { return ReportingFileErrors(checkApply, args); }},
         {"profile-compare", kCompareUsage,
-         [](const auto& args) { return ReportingFileErrors(compareProfile, args); }, false},
+         [](const auto& args) { return ReportingFileErrors(compareProfile, args); }, false,
+         [](const auto& args) { return ReportingFileErrors(checkCompare, args); }},
     };
 }
 

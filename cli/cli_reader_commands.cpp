@@ -206,6 +206,11 @@ bool refused(const char* refusal)
     return refusal != nullptr;
 }
 
+int checkHead(const Args& args)
+{
+    return refused(HeadAddressRefusal(HexTextToInt(args[0]))) ? kUsage : kOk;
+}
+
 int writeHead(const Args& args)
 {
     const uint64_t head = HexTextToInt(args[0]);
@@ -214,6 +219,11 @@ int writeHead(const Args& args)
     if (!OpenSelectedPort())
         return kNoPort;
     return writeByte(ByteSetting::HeadAddress, static_cast<uint8_t>(head));
+}
+
+int checkRelayTime(const Args& args)
+{
+    return refused(RelayTimeRefusal(RelayTimeCount(args[0]))) ? kUsage : kOk;
 }
 
 int writeRelayTime(const Args& args)
@@ -231,6 +241,11 @@ int readTimeout(const Args&)
 {
     uint8_t err = 0, seconds = 0;
     return printReport(ReadReadTimeoutReport(seconds, err));
+}
+
+int checkTimeout(const Args& args)
+{
+    return refused(ReadTimeoutRefusal(StrToInt(args[0]))) ? kUsage : kOk;
 }
 
 int writeTimeout(const Args& args)
@@ -252,7 +267,7 @@ int readSupplyDelay(const Args&)
 }
 
 // A text that is not a number is invalid data here, as in the window.
-int writeSupplyDelay(const Args& args)
+int checkSupplyDelay(const Args& args)
 {
     int32_t ms = 0;
     try {
@@ -261,8 +276,14 @@ int writeSupplyDelay(const Args& args)
         PrintError(msg::kInvalidData);
         return kUsage;
     }
-    if (refused(SupplyDelayRefusal(ms)))
-        return kUsage;
+    return refused(SupplyDelayRefusal(ms)) ? kUsage : kOk;
+}
+
+int writeSupplyDelay(const Args& args)
+{
+    if (const int refusal = checkSupplyDelay(args); refusal != kOk)
+        return refusal;
+    const int32_t ms = StrToInt(args[0]);
     if (!OpenSelectedPort())
         return kNoPort;
     uint8_t err = 0;
@@ -284,10 +305,12 @@ Command entry(std::string name, std::string usage, std::size_t minArgs, std::siz
     return {std::move(name), std::move(usage), std::move(run), opensPort, std::move(checked)};
 }
 
-// For the commands that open the port themselves, after their own checks.
-Command opensItself(std::string name, std::string usage, std::size_t args, std::function<int(const Args&)> run)
+// For the commands that open the port themselves, after their own checks;
+// `check` is the same checks, for a plan's step before anything is sent.
+Command opensItself(std::string name, std::string usage, std::size_t args, std::function<int(const Args&)> run,
+                    Check check)
 {
-    return entry(std::move(name), std::move(usage), args, args, std::move(run), nullptr, false);
+    return entry(std::move(name), std::move(usage), args, args, std::move(run), std::move(check), false);
 }
 } // namespace
 
@@ -303,16 +326,16 @@ std::vector<Command> ReaderCommands()
         entry("read-serial", "", 0, 0, readSerial),
         entry("write-serial", "NUMERO", 1, 1, writeSerial, checkSerial),
         entry("read-head", "", 0, 0, [](const Args&) { return readByte(ByteSetting::HeadAddress); }),
-        opensItself("write-head", "HH", 1, writeHead),
+        opensItself("write-head", "HH", 1, writeHead, checkHead),
         entry("read-facility", "", 0, 0, [](const Args&) { return readByte(ByteSetting::FacilityCode); }),
         entry("write-facility", "HH", 1, 1, writeFacility, checkFacility),
         entry("read-protocol", "", 0, 0, readProtocol),
         entry("write-protocol", "0|1|2 [--send-always]", 1, 2, writeProtocol, checkProtocol),
-        opensItself("write-relay-time", "MS", 1, writeRelayTime),
+        opensItself("write-relay-time", "MS", 1, writeRelayTime, checkRelayTime),
         entry("read-timeout", "", 0, 0, readTimeout),
-        opensItself("write-timeout", "SEGUNDOS", 1, writeTimeout),
+        opensItself("write-timeout", "SEGUNDOS", 1, writeTimeout, checkTimeout),
         entry("read-supply-delay", "", 0, 0, readSupplyDelay),
-        opensItself("write-supply-delay", "MS", 1, writeSupplyDelay),
+        opensItself("write-supply-delay", "MS", 1, writeSupplyDelay, checkSupplyDelay),
     };
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "cli_command.h"
 #include "os/stderr_terminal.h"
 #include "reader/tag_list_transfer.h"
 
@@ -10,7 +11,8 @@ namespace vr52lq::cli {
 
 ProgressBar::ProgressBar()
 {
-    if (platform::StderrIsTerminal())
+    // A plan's step keeps its lines; a bar would only cross them.
+    if (platform::StderrIsTerminal() && !OutputCaptured())
         SetListProgress([this](int position, int maximum) { draw(position, maximum); });
 }
 

@@ -36,7 +36,7 @@ std::vector<Command> allCommands()
 {
     std::vector<Command> all;
     for (auto group : {ReaderCommands, CaptureCommands, MonitorCommands, ListCommands, ActiveTagCommands,
-                       ProductionCommands, ProductionLogCommands, PortCommands, ProfileCommands})
+                       ProductionCommands, ProductionLogCommands, PortCommands, ProfileCommands, RunPlanCommands})
         for (auto& command : group())
             all.push_back(std::move(command));
     return all;

@@ -24,6 +24,8 @@ struct StepOutcome {
     int exitCode = 0;                 // as the tool's exit code would be
     std::vector<std::string> output;  // every line it printed, in order
     std::string expected;             // the first text after "=>" that did not come, if that failed it
+    std::string came;                 // for a failed step: the output line in its place (one that names the
+                                      // same thing, "E1: 0" for "E1: 1"), or the failure's first line
     std::chrono::milliseconds took{0};
 };
 
@@ -57,5 +59,13 @@ struct RunHooks {
 // text. The run stops at the first failing step unless the plan continues on
 // failure. Approved only when every step ran and passed.
 RunReport RunPlan(const TestPlan& plan, const PlanValues& values, StepRunner& runner, const RunHooks& hooks = {});
+
+// What the front ends show, the same in the window and the tool:
+// "Linha 5 read-inputs: esperava \"E1: 1\", veio \"E1: 0\"" (or "código de saída 1"),
+std::string StepFailureText(const StepOutcome& outcome);
+// "[ok] Linha 4: read-inputs (12 ms)", "[falhou] Linha 5: read-inputs (9 ms): esperava ...",
+std::string StepLine(const StepOutcome& outcome);
+// "APROVADO", "REPROVADO: Linha 5 read-inputs: ...", "INTERROMPIDO: parado pelo operador ...".
+std::string VerdictLine(const RunReport& report);
 
 } // namespace vr52lq

@@ -16,7 +16,8 @@
 //   profile-compare padrao.txt
 //   write-serial {unidade}
 //
-// "#" starts a comment (to the end of the line); "nome:" names the plan (else
+// "#" at the start of a line or after a blank starts a comment (to the end
+// of the line); a word with blanks goes in double quotes; "nome:" names the plan (else
 // the file's name without its extension); "continuar: sim" runs every step
 // even after one fails. The texts after "=>" are separated by ";", blanks
 // around each left out. {unidade}, {operador}, {estacao} and {data} are
@@ -72,5 +73,15 @@ struct PlanValues {
 };
 
 std::string WithPlaceholders(const std::string& text, const PlanValues& values);
+
+// The first placeholder the plan uses ("{unidade}") whose value is empty: a
+// run would send the step without it, so the caller refuses the run.
+std::optional<std::string> MissingPlanValue(const TestPlan& plan, const PlanValues& values);
+
+// Before a run: each step that uses a placeholder checked again with the
+// run's values in place (a unit code a step's command refuses), so that a
+// value wrong for the plan is refused before anything is sent. Throws
+// PlanError naming the step's line, also for a placeholder without a value.
+void CheckPlanValues(const TestPlan& plan, const PlanValues& values, const StepCheck& check);
 
 } // namespace vr52lq

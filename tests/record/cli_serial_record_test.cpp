@@ -129,11 +129,7 @@ TEST_F(CliRecord, AWeekOutsideTheYearIsRefusedBeforeAnythingIsReservedOrSent)
     for (const char* week : {"00", "0", "-0", "54", "99", "+5"}) {
         const CliResult run = cli({"serial-number", week, "001"});
         EXPECT_EQ(run.exitCode, 64) << week;
-        // A sign is no digit: the window's field would not take it at all.
-        const bool typed = std::string(week).find_first_of("+-") == std::string::npos;
-        EXPECT_NE(run.err.find(typed ? "Semana inválida: deve ser de 01 a 53." : "Erro da execução da função!!"),
-                  std::string::npos)
-            << week << run.err;
+        EXPECT_NE(run.err.find("Semana inválida: deve ser de 01 a 53."), std::string::npos) << week << run.err;
         const CliResult next = cli({"next-free", week});
         EXPECT_EQ(next.exitCode, 64) << week;
         EXPECT_EQ(next.out, "") << week;
