@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 
 #include "loop.h"
 #include "run_record.h"
@@ -118,6 +119,10 @@ void StationWindow::Ended()
     SetFieldsEnabled(true);
     edUnidade->clear();
     edUnidade->setFocus();
+    if (closeAfterRun_) {
+        closeAfterRun_ = false;
+        QTimer::singleShot(0, this, &QWidget::close);
+    }
 }
 
 void StationWindow::StepStarting(const vr52lq::PlanStep& step, const std::string& command)
@@ -129,6 +134,7 @@ void StationWindow::StepStarting(const vr52lq::PlanStep& step, const std::string
     sgPassos->setItem(row, kResult, new QTableWidgetItem(QString::fromUtf8("em andamento")));
     sgPassos->setItem(row, kTime, new QTableWidgetItem(QString()));
     sgPassos->setItem(row, kDetail, new QTableWidgetItem(QString()));
+    sgPassos->resizeColumnToContents(kCommand);
     sgPassos->scrollToBottom();
     WindowServices::ProcessMessages(); // the row is seen before the step's first frame
 }

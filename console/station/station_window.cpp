@@ -173,9 +173,9 @@ void StationWindow::LoadSettings()
 {
     const QSettings settings(settingsFile(), QSettings::IniFormat);
     edOperador->setText(settings.value(QStringLiteral("estacao/operador")).toString());
-    const QString plan = settings.value(QStringLiteral("estacao/plano")).toString();
-    if (!plan.isEmpty())
-        ChoosePlan(console::LocalPath(plan));
+    planPath_ = console::LocalPath(settings.value(QStringLiteral("estacao/plano")).toString());
+    if (!planPath_.empty())
+        lbPlano->setText(console::DisplayPath(planPath_));
 }
 
 void StationWindow::SaveSettings() const
@@ -222,6 +222,7 @@ void StationWindow::showEvent(QShowEvent* event)
 void StationWindow::closeEvent(QCloseEvent* event)
 {
     if (running_) {
+        closeAfterRun_ = true;
         Stop();
         event->ignore();
         return;

@@ -85,6 +85,7 @@ private:
     StationParts parts_;
     std::unique_ptr<console::Loop> loop_;
     bool running_ = false;
+    bool closeAfterRun_ = false; // closed during a run: closes after the verdict
     std::string planPath_;
     // The run under way, or the last one.
     vr52lq::TestPlan plan_;
