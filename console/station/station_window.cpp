@@ -66,8 +66,13 @@ StationWindow::StationWindow(QWidget* parent, WindowServices& window, StationPar
     WindowServices::Connect(btRelatorio, [this] { btRelatorioClick(); });
     // A scanner types the code and Enter: Enter starts the run, never stops it.
     connect(edUnidade, &QLineEdit::returnPressed, this, [this] {
-        if (!running_ && btIniciar->isEnabled())
-            WindowServices::RunGuarded([this] { btIniciarClick(); });
+        if (running_)
+            return;
+        if (!btIniciar->isEnabled()) {
+            window_.ShowMessage("A porta está em uso por outra operação: termine-a antes de testar a unidade.");
+            return;
+        }
+        WindowServices::RunGuarded([this] { btIniciarClick(); });
     });
     connect(edOperador, &QLineEdit::editingFinished, this, [this] { SaveSettings(); });
 }

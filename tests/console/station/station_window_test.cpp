@@ -147,6 +147,7 @@ private slots:
     void operatorAndPlanAreRemembered();
     void reportShowsTheBatchAndExportsItAsWindows1252Csv();
     void btEstacaoOpensTheStationWindow();
+    void anotherLoopOnThePortHoldsTheStationBack();
     void toolCommandsRunOnTheSimulatedReader_data();
     void toolCommandsRunOnTheSimulatedReader();
 
@@ -411,6 +412,26 @@ void StationWindowTest::btEstacaoOpensTheStationWindow()
     QVERIFY(form.Estacao1->isVisible() && form.Estacao1->isWindow());
     QCOMPARE(form.Estacao1->windowTitle(), U("Estação de produção"));
 }
+// The form hands the station's start to the window's services: while a tab's
+// loop holds the port, a scanned code is refused and said so.
+void StationWindowTest::anotherLoopOnThePortHoldsTheStationBack()
+{
+    TForm1& form = *f_.form;
+    auto* start = form.Estacao1->findChild<QPushButton*>(QStringLiteral("btIniciar"));
+    auto* unit = form.Estacao1->findChild<QLineEdit*>(QStringLiteral("edUnidade"));
+    QVERIFY(start->isEnabled());
+    form.Button34->click(); // "Start Slave"
+    QVERIFY(form.Window().LoopHoldsPort());
+    QVERIFY(!start->isEnabled());
+    QTest::keyClicks(unit, QStringLiteral("UN-0200"));
+    QTest::keyClick(unit, Qt::Key_Return);
+    QCOMPARE(f_.messages.size(), 1);
+    QVERIFY2(f_.messages[0].contains(U("A porta está em uso")), qPrintable(f_.messages[0]));
+    form.Button34->click();
+    QTRY_VERIFY(!form.Window().LoopHoldsPort());
+    QVERIFY(start->isEnabled());
+}
+
 // The tool's own steps on the simulated reader, the port opened by the
 // station's loop: a good plan approves, an expectation the reader does not
 // meet fails naming its line.
