@@ -1,12 +1,13 @@
 # Run by CTest: the window is composed from the top, and no include in
 # console/ runs back up. form/ builds the window from the tabs; a tab uses the
 # window's services and the widgets, never another tab or the form; the frame
-# monitor's window likewise; the services use only the widgets.
+# monitor's window and the production station's likewise; the services use only the widgets.
 # The table is the house's rule; a new folder needs a row here first.
 # cmake -DSOURCE_DIR=<project> -P console_layers.cmake
-set(MAY_USE_form "form;tabs;monitor;window;widgets")
+set(MAY_USE_form "form;tabs;monitor;station;window;widgets")
 set(MAY_USE_tabs "window;widgets")
 set(MAY_USE_monitor "monitor;window;widgets")
+set(MAY_USE_station "station;window;widgets")
 set(MAY_USE_window "window;widgets")
 set(MAY_USE_widgets "widgets")
 
@@ -34,7 +35,7 @@ endfunction()
 
 file(GLOB_RECURSE files RELATIVE ${console} ${console}/*.h ${console}/*.cpp)
 foreach(file ${files})
-  if(NOT file MATCHES "^(form|tabs|monitor|window|widgets)/")
+  if(NOT file MATCHES "^(form|tabs|monitor|station|window|widgets)/")
     list(APPEND failures "console/${file}: not in a folder of tests/console_layers.cmake")
     continue()
   endif()
@@ -73,4 +74,4 @@ if(failures)
   message(FATAL_ERROR "${text}")
 endif()
 list(LENGTH files count)
-message(STATUS "${count} console files keep to the order form, tabs, monitor, window, widgets")
+message(STATUS "${count} console files keep to the order form, tabs, monitor, station, window, widgets")

@@ -14,6 +14,7 @@
 #include "link/serial_link.h"
 #include "link_wait_events.h"
 #include "monitor/monitor_attachment.h"
+#include "station/station_attachment.h"
 #include "tabs/active_tag/active_tag_tab.h"
 #include "tabs/config/config_tab.h"
 #include "tabs/config/profile_group.h"
@@ -52,6 +53,8 @@ TForm1::TForm1(QWidget* parent)
                             .timer3 = Timer3});
     serialNumberTab_ = std::make_unique<SerialNumberTab>(TabSheet6, *this, *window_);
     FrameMonitor1 = console::AttachFrameMonitor(this, PageControl1);
+    station_ = std::make_unique<StationAttachment>(AttachStation(this, btEstacao, *window_));
+    Estacao1 = station_->window;
     PageControl1->setCurrentIndex(0);
     GivePortControlsToWindow();
     // Below this a caption or a column would be cut; above it the memos and
@@ -70,6 +73,8 @@ void TForm1::GivePortControlsToWindow()
           listTab_->PortControls(), activeTagTab_->PortControls(), serialNumberTab_->PortControls()})
         controls.insert(controls.end(), tabControls.begin(), tabControls.end());
     for (QWidget* control : profileGroup_->PortControls())
+        controls.push_back(control);
+    for (QWidget* control : station_->portControls)
         controls.push_back(control);
     window_->SetPortControls(std::move(controls));
     window_->portWorkEnded = [this] {
@@ -209,6 +214,7 @@ void TForm1::closeEvent(QCloseEvent* event)
         masterTab_->Abandon();
         slaveTab_->Abandon();
         activeTagTab_->Abandon();
+        station_->stop();
         event->ignore();
         return;
     }
@@ -217,6 +223,7 @@ void TForm1::closeEvent(QCloseEvent* event)
     masterTab_->Abandon();
     slaveTab_->Abandon();
     activeTagTab_->Abandon();
+    station_->abandon();
     vr52lq::ClosePortIfOpen();
     QWidget::closeEvent(event);
 }

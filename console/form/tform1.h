@@ -18,6 +18,7 @@ class QTabWidget;
 class FrameMonitorPanel;
 class QTimer;
 class TShape;
+struct StationAttachment;
 class ActiveTagTab;
 class ConfigTab;
 class ListTab;
@@ -59,10 +60,14 @@ class WindowServices;
 //   TabSheet6 "Número de Série"  tabs/serial_number/  SerialNumberControls
 //     Button31, 35, 36 (serial_number_tab.cpp); btPROX "Próximo livre",
 //     btREG "Registro" -> record_list_dialog.cpp
+//     btEstacao "Estação de produção...": the station's window  station/
 //   spA, the activity indicator, at the end of the tab bar: the form's own,
 //     lent to the capture and the slave polling (tform1.cpp)
 //   FrameMonitor1 "Monitor da linha", a window of its own, F12  monitor/
 //     every frame on the line, decoded (frame_monitor_panel.cpp)
+//   fmEstacao "Estação de produção", a window of its own     station/
+//     one test plan run per unit, its verdict and the day's counts
+//     (station_window.cpp, station_run.cpp, station_history.cpp)
 //
 // The patterns every handler follows: window/action.h (one click, one
 // connection) and window/loop.h (a start/stop button and a timer).
@@ -105,6 +110,9 @@ public:
     // Every frame on the line, decoded, in a window of its own; hidden until
     // F12 (monitor/).
     FrameMonitorPanel* FrameMonitor1 = nullptr;
+    // The production station (station/), hidden until btEstacao; nullptr
+    // where the build keeps no production record.
+    QWidget* Estacao1 = nullptr;
 
     // ---- Window events.
     void FormCreate();
@@ -139,6 +147,7 @@ private:
     std::unique_ptr<ListTab> listTab_;
     std::unique_ptr<ActiveTagTab> activeTagTab_;
     std::unique_ptr<SerialNumberTab> serialNumberTab_;
+    std::unique_ptr<StationAttachment> station_;
     bool activated_ = false;
     bool closeWhenPortFree_ = false; // closing waits for the operation under way
 };

@@ -22,4 +22,6 @@ struct ConfigControls {
     QLineEdit* Edit9 = nullptr;      // "Edit9"
     QPushButton* Button24 = nullptr; // "Grava": no handler
     QPushButton* Button27 = nullptr; // "Lê": no handler
+    // Opens the production station's window (the form's: station/).
+    QPushButton* btEstacao = nullptr; // "Estação de produção..."
 };

@@ -31,6 +31,7 @@ ConfigTab::ConfigTab(QWidget* sheet, ConfigControls& controls, int32_t& portNumb
     c_.Button27 = console::NewButton(box, "Button27", "Lê");
 
     BuildDeviceChooser(box);
+    c_.btEstacao = console::NewButton(sheet, "btEstacao", "Estação de produção...");
 
     auto* grid = new QGridLayout(box);
     grid->addWidget(c_.Label3, 0, 0);
@@ -51,6 +52,7 @@ ConfigTab::ConfigTab(QWidget* sheet, ConfigControls& controls, int32_t& portNumb
 
     auto* page = new QGridLayout(sheet);
     page->addWidget(box, 0, 0);
+    page->addWidget(c_.btEstacao, 0, 1, Qt::AlignTop | Qt::AlignLeft);
     page->setRowStretch(1, 1);
     page->setColumnStretch(1, 1);
 
