@@ -134,7 +134,7 @@ int capture(std::vector<std::string> args)
 // The arguments alone, for a plan's step before anything is sent.
 int checkCapture(std::vector<std::string> args)
 {
-    const auto recordOptions = TakeCaptureRecordOptions(args);
+    const auto recordOptions = takeRecordOptions(args);
     return parseCapture(args) && recordOptions ? kOk : UsageFailure("capture", kCaptureUsage);
 }
 } // namespace
