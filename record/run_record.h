@@ -46,6 +46,7 @@ struct BatchFilter {
 struct Count {
     std::string name;
     int64_t runs = 0, approved = 0, failed = 0, interrupted = 0;
+    bool operator==(const Count&) const = default;
 };
 
 struct BatchReport {
