@@ -58,8 +58,8 @@ const std::map<std::string, std::string>& commandSummaries()
         {"production-log", "mostra o registro de produção dos números de série gravados"},
         {"next-free", "mostra o próximo número livre da semana no registro de produção"},
         {"release-serial", "libera um número de série reservado ou de resultado desconhecido, com o motivo"},
-        {"production-report", "conta as execuções de planos de teste do registro: unidades, veredictos, rendimento "
-                              "na primeira passagem, falhas por passo e por motivo, por operador e por estação"},
+        {"production-report", "conta as execuções de planos de teste do registro (um lote): veredictos, "
+                              "rendimento, falhas"},
         {"list-ports", "mostra o dispositivo de cada porta COM e os dispositivos seriais presentes"},
         {"bind-port", "liga a porta COM N a um dispositivo, para a janela e para --port N"},
         {"unbind-port", "desfaz a ligação salva da porta COM N (volta a /dev/ttyS<N-1>)"},

@@ -74,6 +74,7 @@ struct RunRecord::Impl {
     std::string host = platform::MachineName();
     std::unique_ptr<RecordDatabase> db;
     bool tables = false; // false: an older record this station may only read
+    std::string cannotKeep; // why the tables of runs could not be made
 
     // Runs and serial numbers are numbered apart: their ids are told apart here.
     std::string underWayKey() const { return db->Location() + " (execuções)"; }
@@ -97,7 +98,17 @@ RunRecord::RunRecord(RecordSettings settings) : impl_(std::make_unique<Impl>())
     // A file only ever holds a record made through OpenRecordFile; a server's
     // database gets its tables on first use.
     EnsureRecordSchema(*impl_->db, !impl_->settings.url.empty());
-    impl_->tables = EnsureRunSchema(*impl_->db);
+    try {
+        impl_->tables = EnsureRunSchema(*impl_->db);
+    } catch (const ServerSilent&) {
+        throw;
+    } catch (const RecordError& e) {
+        // A server's role that may only read: the record is read as ever,
+        // and a run is refused with the reason.
+        if (impl_->db->HasTable("station_run"))
+            throw;
+        impl_->cannotKeep = e.what();
+    }
     impl_->settleLeftovers();
 }
 
@@ -138,6 +149,8 @@ void RunRecord::Impl::settleLeftovers()
 int64_t RunRecord::Begin(const RunStart& start)
 {
     RecordDatabase& db = *impl_->db;
+    if (!impl_->cannotKeep.empty())
+        throw RecordError(impl_->cannotKeep + " A execução não pode ser registrada.");
     if (db.ReadOnly() || !impl_->tables)
         throw RecordError("Registro de produção " + Location() +
                           ": só pode ser lido nesta estação (sem permissão de escrita); a execução não pode ser "

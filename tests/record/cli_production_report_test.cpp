@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -7,6 +10,7 @@
 
 #include "child_usage.h"
 #include "cli_process.h"
+#include "production_record.h"
 #include "record_database.h"
 #include "record_fixture.h"
 #include "run_record.h"
@@ -97,6 +101,29 @@ TEST_F(ProductionReport, BadArgumentsAndARecordThatCannotBeOpenedAreSaid)
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.err.find("está vazio"), std::string::npos) << result.err;
     EXPECT_EQ(result.out, "");
+}
+
+// A record of an earlier version that this station may only read has no
+// tables of runs, and gets none: its report is empty, and its numbers stay
+// as they were.
+TEST_F(ProductionReport, AnOlderRecordThatMayOnlyBeReadReportsNoRuns)
+{
+    ProductionRecord(settings()).Reserve(RequestFor(526001), false);
+    std::vector<std::string> argv;
+    if (::geteuid() == 0) {
+        argv = {"/usr/sbin/runuser", "-u", "nobody", "--"}; // permissions do not bind root
+    } else {
+        ASSERT_EQ(::chmod(path().c_str(), 0444), 0);
+        ASSERT_EQ(::chmod(folder_.path("").c_str(), 0555), 0);
+    }
+    argv.insert(argv.end(), {VR52LQ_CLI_PATH, "production-report"});
+    const CliResult result = RunCli(argv);
+    ::chmod(folder_.path("").c_str(), 0755);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "Nenhuma execução terminada.\n");
+    const auto db = OpenSqliteDatabase({path()});
+    EXPECT_FALSE(db->HasTable("station_run"));
+    EXPECT_EQ(db->Query("SELECT COUNT(*) FROM production_record"), (std::vector<Row>{{"1"}}));
 }
 
 // The database counts: a report on a year of a busy line takes the memory

@@ -81,4 +81,33 @@ TEST_F(PostgresRuns, ARunWhoseProcessWasKilledIsInterruptedAtTheNextOpening)
     EXPECT_EQ(run.verdict, "INTERROMPIDO");
 }
 
+// A role that may only read a record of an earlier version: the tables of
+// runs cannot be made, the report has no runs, and a run is refused with
+// the server's reason before its first step.
+TEST_F(PostgresRuns, ARoleThatMayOnlyReadAnOlderRecordRefusesToKeepARun)
+{
+    ProductionRecord(stationSettings("Linha 1")).NextFreeNumber("05", 2026); // the serial numbers' tables
+    for (const char* sql : {"DROP TABLE station_run_step", "DROP TABLE station_run", "DROP TABLE station_run_version",
+                            "CREATE ROLE leitor LOGIN", "REVOKE CREATE ON SCHEMA public FROM PUBLIC",
+                            "GRANT SELECT ON ALL TABLES IN SCHEMA public TO leitor"})
+        db_->Query(sql);
+    RecordSettings reader = stationSettings("Linha 1");
+    reader.url.replace(reader.url.find("user=postgres"), 13, "user=leitor");
+    {
+        RunRecord record(reader);
+        EXPECT_EQ(record.Report({}).runs, 0);
+        EXPECT_TRUE(record.Latest({}, 0).empty());
+        try {
+            record.Begin({"U1", "Teste final", "hash", "Ana"});
+            FAIL() << "a run was begun in tables that could not be made";
+        } catch (const RecordError& e) {
+            EXPECT_NE(std::string(e.what()).find("A execução não pode ser registrada."), std::string::npos)
+                << e.what();
+        }
+    }
+    EXPECT_FALSE(db_->HasTable("station_run"));
+    db_->Query("DROP OWNED BY leitor");
+    db_->Query("DROP ROLE leitor");
+}
+
 } // namespace
