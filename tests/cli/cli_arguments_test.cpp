@@ -81,8 +81,8 @@ const BadArguments kBadArguments[] = {
 };
 
 // Commands that never open the port: the production record's and the port bindings'.
-const std::set<std::string> kWithoutPort = {"production-log", "next-free", "release-serial",
-                                            "list-ports",     "bind-port", "unbind-port"};
+const std::set<std::string> kWithoutPort = {"production-log", "next-free",   "release-serial", "production-report",
+                                            "list-ports",     "bind-port",   "unbind-port"};
 
 std::set<std::string> commandsOfHelp()
 {
