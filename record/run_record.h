@@ -28,7 +28,10 @@ struct RunStart {
 struct RunSummary {
     int64_t id = 0;
     std::string unit, planName, planHash, operatorName, station, host;
-    std::string started, ended;   // local time of the record's clock, "2026-12-31 14:05:09 -0300"
+    // By the record's clock, in the local time of the station that ran it,
+    // "2026-12-31 14:05:09 -0300"; `ended` is empty while under way and for
+    // a run interrupted at an opening.
+    std::string started, ended;
     std::string verdict;          // "APROVADO", "REPROVADO", "INTERROMPIDO", or "em andamento"
     int failingLine = 0;          // 0: none
     std::string failingCommand, expected, came; // came: the failing step's output lines joined by " | "
@@ -74,7 +77,9 @@ public:
     RunRecord(const RunRecord&) = delete;
     RunRecord& operator=(const RunRecord&) = delete;
 
-    // Kept "em andamento" before the first step runs. Throws RecordError.
+    // Kept "em andamento" before the first step runs. Throws RecordError,
+    // also when the record may only be read here and for a text with a
+    // control character (a line break would split the listing).
     int64_t Begin(const RunStart& start);
     // The verdict and every step's outcome, in one transaction; tries a few
     // times, connecting again, before it throws RecordError (the run then
