@@ -59,6 +59,8 @@ const std::map<std::string, std::string>& commandSummaries()
         {"next-free", "mostra o próximo número livre da semana no registro de produção"},
         {"record-init", "começa um registro de produção novo, ou passa a numerar pelo registro encontrado"},
         {"release-serial", "libera um número de série reservado ou de resultado desconhecido, com o motivo"},
+        {"production-report", "conta as execuções de planos de teste do registro (um lote): veredictos, "
+                              "rendimento, falhas"},
         {"list-ports", "mostra o dispositivo de cada porta COM e os dispositivos seriais presentes"},
         {"bind-port", "liga a porta COM N a um dispositivo, para a janela e para --port N"},
         {"unbind-port", "desfaz a ligação salva da porta COM N (volta a /dev/ttyS<N-1>)"},

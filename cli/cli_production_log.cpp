@@ -1,5 +1,5 @@
-// production-log and next-free: reading the production record of serial
-// numbering. Neither touches the port.
+// production-log, next-free and production-report: reading the production
+// record (serial numbers, and the station's runs). None touches the port.
 #include <cstdio>
 #include <optional>
 
@@ -12,12 +12,15 @@
 #include "production_record.h"
 #include "record_csv.h"
 #include "record_error.h"
+#include "run_record.h"
 #endif
 
 namespace vr52lq::cli {
 namespace {
 const char* const kLogUsage = "[--since AAAA-MM-DD] [--serial N] [--last N] [--csv]  (--csv: Windows-1252, \";\")";
 const char* const kNextFreeUsage = "SEMANA  (o próximo número livre no registro, no ano atual)";
+const char* const kReportUsage =
+    "[--since AAAA-MM-DD] [--plan NOME] [--station NOME] [--csv]  (--csv: Windows-1252, \";\")";
 
 #if VR52LQ_HAVE_RECORD
 struct LogArgs {
@@ -120,6 +123,53 @@ int productionLog(const std::vector<std::string>& args)
     }
 }
 
+struct ReportArgs {
+    record::BatchFilter filter;
+    bool csv = false;
+};
+
+std::optional<ReportArgs> parseReport(const std::vector<std::string>& args)
+{
+    ReportArgs parsed;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const bool hasValue = i + 1 < args.size() && !args[i + 1].empty();
+        if (args[i] == "--csv")
+            parsed.csv = true;
+        else if (args[i] == "--since" && hasValue && isDate(args[i + 1]))
+            parsed.filter.since = args[++i];
+        else if (args[i] == "--plan" && hasValue)
+            parsed.filter.planName = args[++i];
+        else if (args[i] == "--station" && hasValue)
+            parsed.filter.station = args[++i];
+        else
+            return std::nullopt;
+    }
+    return parsed;
+}
+
+int productionReport(const std::vector<std::string>& args)
+{
+    const auto parsed = parseReport(args);
+    if (!parsed)
+        return UsageFailure("production-report", kReportUsage);
+    try {
+        record::RunRecord runRecord(record::RecordSettingsFromEnvironment());
+        const record::BatchReport report = runRecord.Report(parsed->filter);
+        if (parsed->csv) {
+            for (const auto& line : record::BatchReportCsvLines(report))
+                if (!printCsvLine(line))
+                    break;
+            return kOk;
+        }
+        for (const auto& line : record::BatchReportLines(report))
+            PrintLine(line);
+        return kOk;
+    } catch (const record::RecordError& e) {
+        PrintError(e.what());
+        return kFailed;
+    }
+}
+
 int nextFree(const std::vector<std::string>& args)
 {
     if (args.size() != 1)
@@ -145,6 +195,7 @@ int unavailable(const std::vector<std::string>&)
 }
 const auto productionLog = unavailable;
 const auto nextFree = unavailable;
+const auto productionReport = unavailable;
 #endif
 } // namespace
 
@@ -154,6 +205,7 @@ std::vector<Command> ProductionLogCommands()
         {"production-log", kLogUsage, productionLog, false},
         {"next-free", kNextFreeUsage, nextFree, false},
         {"release-serial", kReleaseSerialUsage, ReleaseSerial, false},
+        {"production-report", kReportUsage, productionReport, false},
     };
 }
 

@@ -28,10 +28,14 @@ struct RunStart {
 struct RunSummary {
     int64_t id = 0;
     std::string unit, planName, planHash, operatorName, station, host;
-    std::string started, ended;   // local time of the record's clock, "2026-12-31 14:05:09 -0300"
+    // By the record's clock, in the local time of the station that ran it,
+    // "2026-12-31 14:05:09 -0300"; `ended` is empty while under way and for
+    // a run interrupted at an opening.
+    std::string started, ended;
     std::string verdict;          // "APROVADO", "REPROVADO", "INTERROMPIDO", or "em andamento"
     int failingLine = 0;          // 0: none
-    std::string failingCommand, expected, came;
+    std::string failingCommand, expected, came; // came: the failing step's output lines joined by " | "
+    std::string interruption;     // why it was interrupted, for "INTERROMPIDO"
 };
 
 struct BatchFilter {
@@ -45,15 +49,23 @@ struct BatchFilter {
 struct Count {
     std::string name;
     int64_t runs = 0, approved = 0, failed = 0, interrupted = 0;
+    bool operator==(const Count&) const = default;
 };
 
 struct BatchReport {
     int64_t units = 0;        // distinct unit codes run
     int64_t runs = 0, approved = 0, failed = 0, interrupted = 0;
-    double firstPassYield = 0; // units approved at their first run / units, 0..1
-    std::vector<Count> failuresByStep;   // "Linha 5: read-inputs"
-    std::vector<Count> failuresByReason; // the expected text that did not come, or "código de saída N"
-    std::vector<Count> byOperator;
+    int64_t underWay = 0;      // runs still "em andamento", counted nowhere else
+    // Units approved at their first run / units, 0..1; the first run of a
+    // unit is its first within the filter.
+    double firstPassYield = 0;
+    // Of the runs "REPROVADO", most first: by the failing step ("Linha 5:
+    // read-inputs", "Teste final, linha 5: read-inputs" when the filter
+    // names no plan), and by the expected text that did not come or
+    // "código de saída N". The longest lists end in one line of the rest.
+    std::vector<Count> failuresByStep;
+    std::vector<Count> failuresByReason;
+    std::vector<Count> byOperator; // by name
     std::vector<Count> byStation;
 };
 
@@ -65,18 +77,25 @@ public:
     RunRecord(const RunRecord&) = delete;
     RunRecord& operator=(const RunRecord&) = delete;
 
-    // Kept "em andamento" before the first step runs. Throws RecordError.
+    // Kept "em andamento" before the first step runs. Throws RecordError,
+    // also when the record may only be read here and for a text with a
+    // control character (a line break would split the listing).
     int64_t Begin(const RunStart& start);
     // The verdict and every step's outcome, in one transaction; tries a few
     // times, connecting again, before it throws RecordError (the run then
     // stays "em andamento" and becomes "INTERROMPIDO" at a later opening).
     void Finish(int64_t id, const RunReport& report);
 
+    // The latest `limit` runs the filter lets through (every one when
+    // `limit` < 1), oldest first, those still under way included.
     std::vector<RunSummary> Latest(const BatchFilter& filter, int64_t limit);
+    // A run's steps in the order they ran.
     std::vector<StepOutcome> Steps(int64_t id);
+    // Counted by the database: the memory it takes does not grow with the record.
     BatchReport Report(const BatchFilter& filter);
 
     std::string Location() const;
+    bool ReadOnly() const; // this station may only read the record
 
 private:
     struct Impl;
@@ -87,5 +106,10 @@ private:
 // (Windows-1252 is the caller's: these are UTF-8).
 std::vector<std::string> BatchReportLines(const BatchReport& report);
 std::vector<std::vector<std::string>> BatchReportCsvRows(const BatchReport& report);
+// The rows as a spreadsheet opens them, like the record's own CSV
+// (record_csv.h): Windows-1252, ";", without line ends.
+std::vector<std::string> BatchReportCsvLines(const BatchReport& report);
+// Writes the file whole or not at all; throws FileError.
+void ExportBatchReportCsv(const std::string& path, const BatchReport& report);
 
 } // namespace vr52lq::record

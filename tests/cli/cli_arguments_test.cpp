@@ -87,7 +87,7 @@ const BadArguments kBadArguments[] = {
 
 // Commands that never open the port: the production record's and the port bindings'.
 const std::set<std::string> kWithoutPort = {"production-log", "next-free", "release-serial", "record-init",
-                                            "list-ports",     "bind-port", "unbind-port"};
+                                            "production-report", "list-ports", "bind-port", "unbind-port"};
 
 std::set<std::string> commandsOfHelp()
 {

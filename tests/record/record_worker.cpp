@@ -9,7 +9,10 @@
 //     reserves SERIAL and starts its write, prints "gravando", waits until
 //     GO_FD reaches its end (a station stopped between the write and its
 //     outcome), then keeps the write as verified and prints "gravado", or the
-//     conflict the record found ("conflito: ...", exit 1).
+//     conflict the record found ("conflito: ...", exit 1);
+//   record_worker run STATION UNIT
+//     begins a station run of UNIT, prints "em andamento", and waits to be
+//     killed.
 // The record comes from the environment, as the tool's does.
 #include <unistd.h>
 
@@ -19,6 +22,7 @@
 
 #include "production_record.h"
 #include "record_error.h"
+#include "run_record.h"
 
 using namespace vr52lq;
 using namespace vr52lq::record;
@@ -86,19 +90,30 @@ int write(ProductionRecord& record, int32_t serial, int goFd)
     say("gravado");
     return 0;
 }
+int run(const RecordSettings& settings, const std::string& unit)
+{
+    RunRecord record(settings);
+    record.Begin({unit, "Teste final", "hash", "Ana"});
+    say("em andamento");
+    for (;;)
+        ::pause();
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
     const std::string mode = argc > 1 ? argv[1] : "";
-    if (!((mode == "race" && argc == 6) || (mode == "hold" && argc == 4) || (mode == "write" && argc == 5))) {
+    if (!((mode == "race" && argc == 6) || (mode == "hold" && argc == 4) || (mode == "write" && argc == 5) ||
+          (mode == "run" && argc == 4))) {
         std::fprintf(stderr, "uso: record_worker race ESTAÇÃO PRIMEIRO QUANTOS FD | hold ESTAÇÃO SÉRIE | "
-                             "write ESTAÇÃO SÉRIE FD\n");
+                             "write ESTAÇÃO SÉRIE FD | run ESTAÇÃO UNIDADE\n");
         return 64;
     }
     try {
         RecordSettings settings = RecordSettingsFromEnvironment();
         settings.station = argv[2];
+        if (mode == "run")
+            return run(settings, argv[3]);
         ProductionRecord record(settings);
         if (mode == "race")
             return race(record, std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
