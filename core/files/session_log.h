@@ -40,6 +40,8 @@ public:
     // program goes on; after a write that works, a new failure is said again.
     std::optional<std::string> Add(std::string_view port, std::string_view text, Clock::time_point when = Clock::now());
 
+    // Whether the last line could not be written (said or not).
+    bool Failing() const { return failing_; }
     const std::string& folder() const { return folder_; } // empty for a named file
     // The day's file for `when`; the named file when there is one.
     std::string PathFor(Clock::time_point when) const;
