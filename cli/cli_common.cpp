@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "cli_command.h"
+#include "cli_session_log.h"
 #include "files/file_error.h"
 #include "link/serial_link.h"
 #include "reports/report_lines.h"
@@ -58,6 +59,7 @@ void PrintLine(const std::string& utf8)
     if (std::fputs(TerminalText(utf8).c_str(), stdout) < 0 || std::fputc('\n', stdout) == EOF || std::fflush(stdout) != 0)
         outputError = outputError ? outputError : errno;
     printed = true;
+    LogPrinted(utf8);
 }
 
 bool OutputFailed()
@@ -87,6 +89,7 @@ void PrintError(const std::string& utf8)
     std::fputs(TerminalText(utf8, true).c_str(), stderr);
     std::fputc('\n', stderr);
     std::fflush(stderr);
+    LogPrinted(utf8);
 }
 
 int CommFailure(uint8_t err)

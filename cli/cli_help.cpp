@@ -19,6 +19,7 @@ const char* const kOptions[][2] = {
     {"--baud VELOCIDADE", "velocidade da linha em bit/s (padrão 19200)"},
     {"--trace", "mostra em stderr cada quadro que passa na linha, decodificado"},
     {"--trace=raw", "mostra em stderr cada bloco como passou (ms, TX ou RX, bytes)"},
+    {"--log ARQUIVO", "copia cada linha mostrada no ARQUIVO; veja Log da sessão abaixo"},
     {"--verbose", "uma linha por operação também nos comandos que não mostram nada"},
     {"--help, -h", "mostra esta ajuda"},
     {"--version", "mostra a versão"},
@@ -103,6 +104,9 @@ std::string HelpText(const std::vector<Command>& commands)
     text += "\nPortas: COM N abre o dispositivo de VR52LQ_COMn, quando definida; senão o ligado a\n"
             "ela com bind-port (o mesmo que a janela usa); senão /dev/ttyS<N-1>. list-ports mostra\n"
             "cada porta e os dispositivos seriais presentes.\n"
+            "\nLog da sessão: com --log ARQUIVO, ou VR52LQ_LOG_DIR (uma pasta: o arquivo do dia,\n"
+            "vr52lq-AAAA-MM-DD.log, o mesmo da janela), cada linha de stdout e stderr vai também\n"
+            "para o log, com data, hora em milissegundos e porta, em Windows-1252 com CR LF.\n"
             "\nComandos que dão certo sem nada a mostrar terminam em silêncio (veja --verbose).\n"
             "Falhas vão para stderr, em português como na janela.\n\n"
             "Códigos de saída:\n"

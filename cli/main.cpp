@@ -7,6 +7,7 @@
 
 #include "cli_command.h"
 #include "cli_help.h"
+#include "cli_session_log.h"
 #include "cli_trace.h"
 #include "exchange/frame_exchange.h"
 #include "link/port_bindings.h"
@@ -24,6 +25,7 @@ namespace {
 struct Options {
     std::optional<int32_t> port;
     std::string device;
+    std::string log; // --log
     TraceForm trace = TraceForm::Off;
     bool verbose = false;
     bool help = false;
@@ -44,7 +46,7 @@ std::vector<Command> allCommands()
 
 bool takesValue(const std::string& arg)
 {
-    return arg == "--port" || arg == "--device" || arg == "--head" || arg == "--baud";
+    return arg == "--port" || arg == "--device" || arg == "--head" || arg == "--baud" || arg == "--log";
 }
 
 // The heads the window's "Cabeça" list offers: AA (any head) or 80 to 83.
@@ -68,6 +70,8 @@ std::string setValueOption(const std::string& arg, const std::string& value, Opt
             options.device = value;
         else if (arg == "--head")
             return setHead(value);
+        else if (arg == "--log")
+            options.log = value;
         else
             BaudRate = StrToInt(value);
     } catch (const ConversionError& e) {
@@ -195,6 +199,7 @@ int run(int argc, char** argv)
     if (!options.device.empty())
         SetPortDevice(1, options.device);
     SelectPort(options.port.value_or(1));
+    StartSessionLog(options.log);
     TraceToStderr(options.trace);
     for (const auto& command : commands)
         if (command.name == options.command)

@@ -18,6 +18,7 @@
 #include "tabs/active_tag/active_tag_tab.h"
 #include "tabs/config/config_tab.h"
 #include "tabs/config/profile_group.h"
+#include "tabs/config/session_log_group.h"
 #include "tabs/list/list_tab.h"
 #include "tabs/master/master_tab.h"
 #include "tabs/serial_number/serial_number_tab.h"
@@ -43,6 +44,7 @@ TForm1::TForm1(QWidget* parent)
     slaveTab_ = std::make_unique<SlaveTab>(TabSheet1, *this, *window_, SlavePolling, Timer4, spA);
     configTab_ = std::make_unique<ConfigTab>(TabSheet3, *this, PortNumber);
     profileGroup_ = std::make_unique<ProfileGroup>(TabSheet3, *window_, PortNumber, Edit7, spA);
+    sessionLogGroup_ = std::make_unique<SessionLogGroup>(TabSheet3, PortNumber);
     listTab_ = std::make_unique<ListTab>(TabSheet4, *this, *window_);
     activeTagTab_ = std::make_unique<ActiveTagTab>(
         TabSheet5, *this, *window_,

@@ -25,6 +25,7 @@ class ListTab;
 class MasterTab;
 class ProfileGroup;
 class SerialNumberTab;
+class SessionLogGroup;
 class SlaveTab;
 namespace console {
 class LinkWaitKeepsWindowAlive;
@@ -144,6 +145,7 @@ private:
     std::unique_ptr<SlaveTab> slaveTab_;
     std::unique_ptr<ConfigTab> configTab_;
     std::unique_ptr<ProfileGroup> profileGroup_;
+    std::unique_ptr<SessionLogGroup> sessionLogGroup_;
     std::unique_ptr<ListTab> listTab_;
     std::unique_ptr<ActiveTagTab> activeTagTab_;
     std::unique_ptr<SerialNumberTab> serialNumberTab_;

@@ -21,6 +21,7 @@
 #include "monitor/frame_line.h"
 #include "monitor_inbox.h"
 #include "monitor_place.h"
+#include "session_log_sink.h"
 #include "widget_factory.h"
 #include "window_services.h"
 
@@ -125,7 +126,11 @@ void FrameMonitorPanel::BuildLayout()
 void FrameMonitorPanel::Drain()
 {
     const bool follow = following_;
-    const int removed = model_->Append(inbox_->Take());
+    std::vector<vr52lq::DecodedFrame> frames = inbox_->Take();
+    if (console::window_log::On())
+        for (const vr52lq::DecodedFrame& frame : frames)
+            console::window_log::Line(QString::fromUtf8(vr52lq::FrameLine(frame)));
+    const int removed = model_->Append(std::move(frames));
     ShowCount();
     if (follow)
         FollowNewest();

@@ -1,11 +1,8 @@
 #include "monitor_place.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 #include <algorithm>
 
-#include "files/port_settings_file.h"
+#include "window_settings.h"
 
 namespace console {
 namespace {
@@ -78,9 +75,7 @@ QRect MonitorPlace(const QRect& terminal, const QRect& screen, const QSize& want
 
 QString WindowPlacesFile()
 {
-    // The core's paths are UTF-8 on every platform.
-    const QString bindings = QString::fromUtf8(vr52lq::PortSettingsPath());
-    return QFileInfo(bindings).dir().filePath(QStringLiteral("janela.ini"));
+    return WindowSettingsFile();
 }
 
 } // namespace console

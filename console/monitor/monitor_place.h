@@ -14,9 +14,7 @@ namespace console {
 // `terminal` and the result are frame rectangles, borders included.
 QRect MonitorPlace(const QRect& terminal, const QRect& screen, const QSize& wanted, const QSize& least);
 
-// Where the window keeps its own places between runs: janela.ini beside the
-// port bindings (~/.config/vr52lq/, %APPDATA%\vr52lq\ on Windows). Only the
-// window reads and writes it.
+// Where the window keeps its own places between runs: WindowSettingsFile.
 QString WindowPlacesFile();
 
 } // namespace console

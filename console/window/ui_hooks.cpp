@@ -79,6 +79,10 @@ QString askSaveCsvFileName()
         return {};
     return dialog.selectedFiles().constFirst();
 }
+QString askFolder(const QString& start)
+{
+    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), QString(), start);
+}
 } // namespace
 
 void PrepareCsvSaveDialog(QFileDialog& dialog)
@@ -96,6 +100,7 @@ std::function<void(const QString&)> showError = errorBox;
 std::function<QString()> openFileName = askOpenFileName;
 std::function<QString()> saveFileName = askSaveFileName;
 std::function<QString()> saveCsvFileName = askSaveCsvFileName;
+std::function<QString(const QString&)> chooseFolder = askFolder;
 std::function<QDate()> currentDate = [] { return QDate::currentDate(); };
 
 void ResetToDefaults()
@@ -107,6 +112,7 @@ void ResetToDefaults()
     openFileName = askOpenFileName;
     saveFileName = askSaveFileName;
     saveCsvFileName = askSaveCsvFileName;
+    chooseFolder = askFolder;
     currentDate = [] { return QDate::currentDate(); };
 }
 

@@ -30,6 +30,8 @@ extern std::function<QString()> saveFileName;
 // to replace an existing file, so the file it asks about is the one written.
 extern std::function<QString()> saveCsvFileName;
 void PrepareCsvSaveDialog(QFileDialog& dialog);
+// A folder chosen from `start` (the session log's); empty when cancelled.
+extern std::function<QString(const QString& start)> chooseFolder;
 // Today's date (the serial number tab takes the year from it).
 extern std::function<QDate()> currentDate;
 

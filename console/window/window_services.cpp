@@ -11,6 +11,7 @@
 
 #include "link/serial_link.h"
 #include "reports/report_lines.h"
+#include "session_log_sink.h"
 #include "text_edge.h"
 #include "ui_hooks.h"
 
@@ -74,6 +75,12 @@ void WindowServices::AddLine(QPlainTextEdit* memo, const QString& line)
 {
     memo->appendPlainText(line);
     follow(memo);
+    window_log::Line(line, memo);
+}
+
+void WindowServices::LogLine(const QString& text)
+{
+    window_log::Line(text);
 }
 
 void WindowServices::AddLine(QPlainTextEdit* memo, const std::string& utf8)

@@ -30,6 +30,9 @@ public:
     static void AddLine(QPlainTextEdit* memo, const QString& line);
     static void AddLine(QPlainTextEdit* memo, const std::string& utf8);
     static void AddLine(QPlainTextEdit* memo, const char* utf8);
+    // A line for the session log alone, for a log shown by other means than
+    // AddLine (every AddLine line is logged already).
+    static void LogLine(const QString& text);
 
     // The hourglass for work the technician waits on; the arrow with a busy
     // mark (Qt::BusyCursor) for a short exchange that may still take seconds

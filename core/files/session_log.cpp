@@ -41,11 +41,13 @@ std::string pathOf(const std::string& folder, const std::string& day)
 
 SessionLog::SessionLog(std::string folder) : folder_(std::move(folder)) {}
 
+SessionLog::SessionLog(NamedFile file) : named_(std::move(file.path)) {}
+
 SessionLog::~SessionLog() = default;
 
 std::string SessionLog::PathFor(Clock::time_point when) const
 {
-    return pathOf(folder_, StampOf(when).day);
+    return named_.empty() ? pathOf(folder_, StampOf(when).day) : named_;
 }
 
 std::optional<std::string> SessionLog::Add(std::string_view port, std::string_view text, Clock::time_point when)
@@ -77,9 +79,9 @@ std::optional<std::string> SessionLog::Add(std::string_view port, std::string_vi
 
 std::optional<std::string> SessionLog::write(const std::string& day, const std::string& bytes)
 {
-    if (!file_ || day != day_) {
+    if (!file_ || (named_.empty() && day != day_)) {
         file_.reset();
-        const std::string path = pathOf(folder_, day);
+        const std::string path = named_.empty() ? pathOf(folder_, day) : named_;
         std::string reason;
         file_ = platform::OpenAppendingFile(path, reason);
         if (!file_)

@@ -24,6 +24,12 @@ public:
     using Clock = std::chrono::system_clock;
 
     explicit SessionLog(std::string folder);
+    // The log in one file named as given (the tool's --log), whatever the
+    // day: the same lines, appended the same way.
+    struct NamedFile {
+        std::string path;
+    };
+    explicit SessionLog(NamedFile file);
     ~SessionLog();
     SessionLog(const SessionLog&) = delete;
     SessionLog& operator=(const SessionLog&) = delete;
@@ -34,14 +40,17 @@ public:
     // program goes on; after a write that works, a new failure is said again.
     std::optional<std::string> Add(std::string_view port, std::string_view text, Clock::time_point when = Clock::now());
 
-    const std::string& folder() const { return folder_; }
-    // The day's file for `when`.
+    // Whether the last line could not be written (said or not).
+    bool Failing() const { return failing_; }
+    const std::string& folder() const { return folder_; } // empty for a named file
+    // The day's file for `when`; the named file when there is one.
     std::string PathFor(Clock::time_point when) const;
 
 private:
     std::optional<std::string> write(const std::string& day, const std::string& bytes);
 
     std::string folder_;
+    std::string named_; // the one file, when named
     std::string day_; // "AAAA-MM-DD" of the open file
     std::unique_ptr<platform::GrowingFile> file_;
     bool failing_ = false;

@@ -70,4 +70,24 @@ TEST(SessionLog, AFolderThatCannotBeWrittenIsSaidOnceAndAgainOnlyAfterItWorked)
     EXPECT_NE(Contents(log.PathFor(SessionLog::Clock::now())).find("COM1 tr\xeas\r\n"), std::string::npos);
 }
 
+TEST(SessionLog, ANamedFileTakesEveryDayAndKeepsWhatItHeld)
+{
+    TempFolder folder;
+    const std::string path = folder.path("sessao.txt");
+    {
+        std::ofstream earlier(path, std::ios::binary);
+        earlier << "antes\r\n";
+    }
+    SessionLog log(SessionLog::NamedFile{path});
+    EXPECT_EQ(log.PathFor(At(31, 14, 0, 0, 0)), path);
+    EXPECT_FALSE(log.Add("COM3", "fim do ano", At(31, 23, 59, 59, 998)));
+    EXPECT_FALSE(log.Add("COM3", "Ano novo", At(32, 0, 0, 0, 5)));
+    EXPECT_EQ(Contents(path), "antes\r\n"
+                              "2026-12-31 23:59:59.998 COM3 fim do ano\r\n"
+                              "2027-01-01 00:00:00.005 COM3 Ano novo\r\n");
+    SessionLog nowhere(SessionLog::NamedFile{folder.path("sumiu/sessao.txt")});
+    ASSERT_TRUE(nowhere.Add("COM3", "um"));
+    EXPECT_FALSE(nowhere.Add("COM3", "dois")); // said once
+}
+
 } // namespace
