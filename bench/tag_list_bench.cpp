@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "exchange/frame_exchange.h"
-#include "files/tag_list_file.h"
+#include "formats/tag_list_file.h"
 #include "files/text_file.h"
 #include "link/port_names.h"
 #include "link/serial_link.h"

@@ -9,7 +9,7 @@
 #include "cli_command.h"
 #include "cli_help.h"
 #include "files/file_error.h"
-#include "files/port_settings_file.h"
+#include "formats/port_settings_file.h"
 #include "link/port_bindings.h"
 #include "link/serial_devices.h"
 

@@ -6,8 +6,8 @@
 
 #include "cli_command.h"
 #include "files/file_error.h"
-#include "files/profile_values.h"
-#include "files/reader_profile_file.h"
+#include "formats/profile_values.h"
+#include "formats/reader_profile_file.h"
 #include "list_progress_bar.h"
 #include "profiles/profile_operations.h"
 #include "stop_on_interrupt.h"

@@ -6,7 +6,7 @@
 
 #include "cli_command.h"
 #include "files/file_error.h"
-#include "files/tag_list_file.h"
+#include "formats/tag_list_file.h"
 #include "files/text_file.h"
 #include "link/serial_link.h"
 #include "os/utf8_path.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "files/tag_list_file.h"
+#include "formats/tag_list_file.h"
 #include "fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)

@@ -5,18 +5,21 @@
 set(MAY_USE_text "text")
 set(MAY_USE_os "os")
 set(MAY_USE_files "files;os;text")
-set(MAY_USE_link "link;files;os;text")
-set(MAY_USE_exchange "exchange;link;files;os;text")
-set(MAY_USE_reader "reader;exchange;link;files;os;text")
+# formats/: the program's own files (tag lists, profiles, port settings, the
+# page-write test's log), on the plain files and logs of files/.
+set(MAY_USE_formats "formats;files;os;text")
+set(MAY_USE_link "link;formats;files;os;text")
+set(MAY_USE_exchange "exchange;link;formats;files;os;text")
+set(MAY_USE_reader "reader;exchange;link;formats;files;os;text")
 # reports/ holds the lines the window and the tool both show; each feature
 # room above it keeps to itself and the layers below.
-set(MAY_USE_reports "reports;reader;exchange;link;files;os;text")
-set(MAY_USE_capture "capture;reports;reader;exchange;link;files;os;text")
-set(MAY_USE_profiles "profiles;reports;reader;exchange;link;files;os;text")
-set(MAY_USE_active_tag "active_tag;reports;reader;exchange;link;files;os;text")
-set(MAY_USE_numbering "numbering;reports;reader;exchange;link;files;os;text")
-set(MAY_USE_station "station;reports;reader;exchange;link;files;os;text")
-set(MAY_USE_monitor "monitor;exchange;link;files;text")
+set(MAY_USE_reports "reports;reader;exchange;link;formats;files;os;text")
+set(MAY_USE_capture "capture;reports;reader;exchange;link;formats;files;os;text")
+set(MAY_USE_profiles "profiles;reports;reader;exchange;link;formats;files;os;text")
+set(MAY_USE_active_tag "active_tag;reports;reader;exchange;link;formats;files;os;text")
+set(MAY_USE_numbering "numbering;reports;reader;exchange;link;formats;files;os;text")
+set(MAY_USE_station "station;reports;reader;exchange;link;formats;files;os;text")
+set(MAY_USE_monitor "monitor;exchange;link;formats;files;text")
 
 set(failures "")
 file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR}/core ${SOURCE_DIR}/core/*.h ${SOURCE_DIR}/core/*.cpp)

@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 #include "file_dialogs.h"
-#include "files/port_settings_file.h"
+#include "formats/port_settings_file.h"
 #include "loop.h"
 #include "text/messages.h"
 #include "widget_factory.h"

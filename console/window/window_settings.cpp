@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "files/port_settings_file.h"
+#include "formats/port_settings_file.h"
 
 namespace console {
 

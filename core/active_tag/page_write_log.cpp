@@ -1,6 +1,6 @@
 #include "active_tag/page_write_log.h"
 
-#include "files/page_write_test_log.h"
+#include "formats/page_write_test_log.h"
 #include "text/messages.h"
 
 namespace vr52lq {

@@ -1,6 +1,6 @@
 #include "link/port_bindings.h"
 
-#include "files/port_settings_file.h"
+#include "formats/port_settings_file.h"
 #include "os/serial_presence.h"
 
 namespace vr52lq {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "files/reader_profile.h"
+#include "formats/reader_profile.h"
 #include "profiles/profile_report.h"
 
 // The lines a profile's list gets beside the reader's: the address, the

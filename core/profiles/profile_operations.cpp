@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "files/file_error.h"
-#include "files/reader_profile_file.h"
+#include "formats/reader_profile_file.h"
 #include "files/text_file.h"
 #include "link/port_names.h"
 #include "profiles/profile_list_lines.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "files/reader_profile.h"
+#include "formats/reader_profile.h"
 #include "profiles/profile_report.h"
 
 // A reader's whole configuration saved to a profile, applied to another

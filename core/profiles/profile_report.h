@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "files/reader_profile.h"
+#include "formats/reader_profile.h"
 
 // What a reader profile operation (profile_operations.h) tells, one line per
 // setting, the same in the window's result dialog and the command-line tool.

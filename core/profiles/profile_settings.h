@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "files/reader_profile.h"
+#include "formats/reader_profile.h"
 
 // The reader's settings as a profile operation moves them: each with the
 // reader command that writes it, the one that reads it (where there is one)

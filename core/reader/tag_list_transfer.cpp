@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "exchange/frame_exchange.h"
-#include "files/tag_list_file.h"
+#include "formats/tag_list_file.h"
 #include "files/text_file.h"
 #include "link/serial_link.h"
 #include "os/utf8_path.h"

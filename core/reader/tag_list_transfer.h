@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "files/tag_list_file.h"
+#include "formats/tag_list_file.h"
 
 // Kept here for the process, in tag_list_transfer.cpp: the progress and
 // cancel functions (until replaced; empty functions remove them), and what

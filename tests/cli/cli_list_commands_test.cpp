@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "cli_fixture.h"
-#include "files/tag_list_file.h"
+#include "formats/tag_list_file.h"
 #include "files/text_file.h"
 #include "temp_folder.h"
 

@@ -11,7 +11,7 @@
 
 #include "files/file_error.h"
 #include "files/late_reply_mark.h"
-#include "files/page_write_test_log.h"
+#include "formats/page_write_test_log.h"
 #include "files/text_file.h"
 #include "os/file_platform.h"
 #include "os/wide_text.h"

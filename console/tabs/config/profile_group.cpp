@@ -12,8 +12,8 @@
 #include <optional>
 
 #include "action.h"
-#include "files/profile_values.h"
-#include "files/reader_profile_file.h"
+#include "formats/profile_values.h"
+#include "formats/reader_profile_file.h"
 #include "gauge_follows_transfer.h"
 #include "link/serial_link.h"
 #include "profiles/profile_operations.h"

@@ -1,7 +1,7 @@
 #include <random>
 
 #include "file_dialogs.h"
-#include "files/tag_list_file.h"
+#include "formats/tag_list_file.h"
 #include "files/text_file.h"
 #include "list_files.h"
 #include "list_tab.h"

@@ -2,7 +2,7 @@
 
 #include <QTableWidget>
 
-#include "files/tag_list_file.h"
+#include "formats/tag_list_file.h"
 #include "files/text_file.h"
 #include "list_grid.h"
 #include "text/messages.h"

@@ -17,8 +17,8 @@
 
 #include "files/file_error.h"
 #include "files/line_log_file.h"
-#include "files/reader_profile_file.h"
-#include "files/tag_list_file.h"
+#include "formats/reader_profile_file.h"
+#include "formats/tag_list_file.h"
 #include "files/text_file.h"
 #include "temp_folder.h"
 

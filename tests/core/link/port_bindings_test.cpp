@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "files/port_settings_file.h"
+#include "formats/port_settings_file.h"
 #include "link/port_bindings.h"
 #include "link/port_names.h"
 #include "link/serial_devices.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "exchange/frame_exchange.h"
-#include "files/reader_profile_file.h"
+#include "formats/reader_profile_file.h"
 #include "files/text_file.h"
 #include "link/port_names.h"
 #include "link/serial_link.h"

@@ -12,7 +12,7 @@
 
 #include "exchange/frame_exchange.h"
 #include "files/file_error.h"
-#include "files/tag_list_file.h"
+#include "formats/tag_list_file.h"
 #include "files/text_file.h"
 #include "link/trace.h"
 #include "reader/tag_list_transfer.h"

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "files/port_settings_file.h"
+#include "formats/port_settings_file.h"
 #include "form_fixture.h"
 #include "link/port_bindings.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "files/port_settings_file.h"
+#include "formats/port_settings_file.h"
 
 namespace {
 const std::vector<std::string> kDevices = {

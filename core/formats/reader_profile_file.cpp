@@ -1,4 +1,4 @@
-#include "files/reader_profile_file.h"
+#include "formats/reader_profile_file.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "files/path_reason.h"
-#include "files/profile_values.h"
+#include "formats/profile_values.h"
 #include "files/text_file.h"
 #include "os/utf8_path.h"
 #include "text/win1252.h"

@@ -1,4 +1,4 @@
-#include "files/profile_values.h"
+#include "formats/profile_values.h"
 
 #include <array>
 #include <iterator>

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "files/tag_list_file.h"
+#include "formats/tag_list_file.h"
 
 // A reader's whole configuration as the technician keeps it between readers:
 // the settings it holds, its tag list, and where it was taken from. What is

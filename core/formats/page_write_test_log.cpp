@@ -1,4 +1,4 @@
-#include "files/page_write_test_log.h"
+#include "formats/page_write_test_log.h"
 
 #include <cstdlib>
 

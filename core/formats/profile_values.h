@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "files/reader_profile.h"
+#include "formats/reader_profile.h"
 
 // The settings of a reader profile file, one key each: how a value is read
 // from the file and refused when the reader cannot take it, and how it is

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "files/tag_list_file.h"
+#include "formats/tag_list_file.h"
 
 using namespace std::string_literals;
 using vr52lq::TagRecord;

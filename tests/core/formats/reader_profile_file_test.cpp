@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "files/reader_profile_file.h"
+#include "formats/reader_profile_file.h"
 #include "files/text_file.h"
 #include "temp_folder.h"
 #include "text/messages.h"

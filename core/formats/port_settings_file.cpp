@@ -1,4 +1,4 @@
-#include "files/port_settings_file.h"
+#include "formats/port_settings_file.h"
 
 #include <cstdlib>
 #include <filesystem>

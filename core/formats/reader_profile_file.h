@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "files/reader_profile.h"
+#include "formats/reader_profile.h"
 
 // The reader profile file: Windows-1252 text with CR LF, like the tag list
 // file, meant to be read and compared by a person. Sections in brackets and

@@ -1,4 +1,4 @@
-#include "files/tag_list_file.h"
+#include "formats/tag_list_file.h"
 
 #include <filesystem>
 #include <string_view>
