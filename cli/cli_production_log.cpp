@@ -154,6 +154,7 @@ std::vector<Command> ProductionLogCommands()
         {"production-log", kLogUsage, productionLog, false},
         {"next-free", kNextFreeUsage, nextFree, false},
         {"release-serial", kReleaseSerialUsage, ReleaseSerial, false},
+        {"settle-serial", kSettleSerialUsage, SettleSerial, false, CheckSettleSerial},
     };
 }
 

@@ -78,10 +78,13 @@ const BadArguments kBadArguments[] = {
     {{"serial-number", "05"}, "Uso:"},
     {{"page-test", "--steps", "abc"}, "--steps: 'abc'"},
     {{"page-test", "--steps", "0"}, "Uso:"},
+    {{"settle-serial"}, "Uso:"},
+    {{"settle-serial", "52600x"}, "Uso:"},
+    {{"settle-serial", "526001", "526002"}, "Uso:"},
 };
 
 // Commands that never open the port: the production record's and the port bindings'.
-const std::set<std::string> kWithoutPort = {"production-log", "next-free", "release-serial",
+const std::set<std::string> kWithoutPort = {"production-log", "next-free", "release-serial", "record-init",
                                             "list-ports",     "bind-port", "unbind-port"};
 
 std::set<std::string> commandsOfHelp()

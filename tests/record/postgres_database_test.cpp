@@ -16,6 +16,7 @@
 #include "production_record.h"
 #include "record_database.h"
 #include "record_error.h"
+#include "record_schema.h"
 #include "temp_folder.h"
 #include "record_fixture.h"
 #include "record_race.h"
@@ -76,7 +77,7 @@ TEST_F(PostgresRecord, TwoStationsNeverWriteTheSameSerialNumber)
     EXPECT_EQ(db->Query("SELECT COUNT(DISTINCT serial), COUNT(*) FROM production_record WHERE state = $1",
                         {"written"}),
               (std::vector<Row>{{"200", "200"}}));
-    EXPECT_EQ(db->Query("SELECT version FROM schema_version"), (std::vector<Row>{{"2"}}));
+    EXPECT_EQ(db->Query("SELECT version FROM schema_version"), (std::vector<Row>{{std::to_string(vr52lq::record::kRecordSchemaVersion)}}));
 }
 
 TEST_F(PostgresRecord, KeepsOutcomesRepeatsAndTakeoversLikeTheLocalFile)

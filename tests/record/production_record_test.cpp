@@ -14,6 +14,7 @@
 #include "production_record.h"
 #include "record_database.h"
 #include "record_error.h"
+#include "record_schema.h"
 #include "record_fixture.h"
 #include "record_race.h"
 #include "sim_fixture.h"
@@ -420,7 +421,7 @@ TEST_F(Record, TheFileIsInWalModeKeepsItsRecordsAndRefusesANewerSchema)
     EXPECT_EQ(db->Query("PRAGMA journal_mode").at(0).at(0), "wal");
     EXPECT_EQ(ProductionRecord(settings()).Latest({}).size(), 1u);
 
-    db->Query("INSERT INTO schema_version (version) VALUES ($1)", {"3"});
+    db->Query("INSERT INTO schema_version (version) VALUES ($1)", {std::to_string(kRecordSchemaVersion + 1)});
     try {
         ProductionRecord newer(settings());
         FAIL() << "a record of a newer program was opened";

@@ -10,6 +10,7 @@
 #include "production_record.h"
 #include "record_database.h"
 #include "record_error.h"
+#include "record_schema.h"
 #include "record_fixture.h"
 
 using namespace vr52lq;
@@ -117,7 +118,7 @@ TEST_F(RecordFile, ARecordOfTheFirstVersionGoesOnWithEveryRow)
     EXPECT_EQ(record.Reserve(RequestFor(526002, "05", "002"), false).kind, Kind::Busy);
     EXPECT_EQ(record.NextFreeNumber("05", 2026), "003");
     const auto db = OpenSqliteDatabase({path()});
-    EXPECT_EQ(db->Query("SELECT MAX(version) FROM schema_version"), (std::vector<Row>{{"2"}}));
+    EXPECT_EQ(db->Query("SELECT MAX(version) FROM schema_version"), (std::vector<Row>{{std::to_string(kRecordSchemaVersion)}}));
 }
 
 TEST_F(RecordFile, OnlyAMissingFileStartsANewRecord)
