@@ -325,6 +325,7 @@ TEST_F(CliSettle, ALostOutcomeIsSettledOnlyByWhatTheTagReadsBack)
             << none.err;
         EXPECT_NE(row(serialOf("003")).find("| resultado desconhecido | "), std::string::npos);
     }
+    tagHolds({});
     EXPECT_EQ(cli({"serial-number", "05", "002"}).exitCode, 0) << "002 is free again";
 }
 
