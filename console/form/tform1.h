@@ -58,7 +58,8 @@ class WindowServices;
 //     Button29 page-write test on Timer2 (page_write_loop.cpp)
 //   TabSheet6 "Número de Série"  tabs/serial_number/  SerialNumberControls
 //     Button31, 35, 36 (serial_number_tab.cpp); btPROX "Próximo livre",
-//     btREG "Registro" -> record_list_dialog.cpp
+//     btREG "Registro" -> record_list_dialog.cpp; btCONF "Conferir no tag"
+//     (serial_number_tab.cpp, settled by the record: serial_number_record.cpp)
 //   spA, the activity indicator, at the end of the tab bar: the form's own,
 //     lent to the capture and the slave polling (tform1.cpp)
 //   FrameMonitor1 "Monitor da linha", a window of its own, F12  monitor/
