@@ -161,6 +161,12 @@ void SerialNumberTab::btCONFClick()
 
 void SerialNumberTab::settle(int32_t serial, std::optional<int64_t> id)
 {
+    // The list's button is no port control of the tab: a loop holding the
+    // port, or an operation under way, is not cut short by it.
+    if (window_.LoopHoldsPort() || window_.PortWorkUnderWay()) {
+        window_.ShowMessage(QString::fromUtf8("A porta está em uso: pare o que a usa e confira de novo."));
+        return;
+    }
     const auto lines = record_.Settle(serial, id, [this, serial] { return readTag(serial); });
     for (const std::string& line : lines.value_or(std::vector<std::string>{}))
         console::WindowServices::AddLine(c_.Memo5, line);

@@ -641,6 +641,19 @@ void SerialNumberRecordTest::conferirNoTagOnARowOfTheList()
     QCOMPARE(grid->item(1, 10)->text(), QStringLiteral("resultado desconhecido"));
     QVERIFY(confere->isEnabled());
 
+    // The slave polling holds the port: the row's button leaves it alone.
+    auto* polling = fx_.form->findChild<QPushButton*>(QStringLiteral("Button34"));
+    polling->click();
+    QVERIFY(fx_.form->SlavePolling);
+    confere->click();
+    QCOMPARE(fx_.messages.size(), 1);
+    QVERIFY2(fx_.messages[0].contains(U("A porta está em uso")), qPrintable(fx_.messages[0]));
+    QVERIFY(fx_.form->SlavePolling);
+    QCOMPARE(grid->item(1, 10)->text(), QStringLiteral("resultado desconhecido"));
+    polling->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!fx_.form->Timer4->isActive(), 10000);
+    fx_.messages.clear();
+
     vr52sim::ActiveTagState blank; // a tag the write never reached
     fx_.sim->setActiveTag(blank);
     confere->click();
