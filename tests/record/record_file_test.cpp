@@ -113,6 +113,8 @@ TEST_F(RecordFile, ARecordOfTheFirstVersionGoesOnWithEveryRow)
     EXPECT_EQ(entries[0].state, RecordState::Written);
     EXPECT_EQ(entries[0].readBack, "00.08.06.B1");
     EXPECT_EQ(entries[0].host, "");
+    EXPECT_EQ(entries[0].settledBy, "");
+    EXPECT_EQ(entries[0].settledTime, "");
     EXPECT_EQ(entries[1].state, RecordState::Reserved);
     EXPECT_EQ(record.Reserve(RequestFor(526001), false).kind, Kind::AlreadyWritten);
     EXPECT_EQ(record.Reserve(RequestFor(526002, "05", "002"), false).kind, Kind::Busy);
