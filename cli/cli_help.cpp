@@ -62,6 +62,7 @@ const std::map<std::string, std::string>& commandSummaries()
         {"release-serial", "libera um número de série reservado ou de resultado desconhecido, com o motivo"},
         {"production-report", "conta as execuções de planos de teste do registro (um lote): veredictos, "
                               "rendimento, falhas"},
+        {"settle-serial", "confere no tag um número de série de resultado desconhecido, lendo o seu ID de fábrica"},
         {"list-ports", "mostra o dispositivo de cada porta COM e os dispositivos seriais presentes"},
         {"bind-port", "liga a porta COM N a um dispositivo, para a janela e para --port N"},
         {"unbind-port", "desfaz a ligação salva da porta COM N (volta a /dev/ttyS<N-1>)"},

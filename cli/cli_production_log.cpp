@@ -206,6 +206,7 @@ std::vector<Command> ProductionLogCommands()
         {"next-free", kNextFreeUsage, nextFree, false},
         {"release-serial", kReleaseSerialUsage, ReleaseSerial, false},
         {"production-report", kReportUsage, productionReport, false},
+        {"settle-serial", kSettleSerialUsage, SettleSerial, false, CheckSettleSerial},
     };
 }
 

@@ -27,6 +27,14 @@ int WriteSerialNumberWithRecord(const SerialWriteArgs& args);
 int ReleaseSerial(const std::vector<std::string>& args);
 extern const char* const kReleaseSerialUsage;
 
+// settle-serial N (cli_settle_serial.cpp): reads the tag's factory ID and
+// settles a number whose outcome is unknown. kOk when settled (either way),
+// kUsage when the number is not unknown (the port is not opened), kNoPort,
+// kFailed when nothing changed (no tag answered, another tag, the record).
+int SettleSerial(const std::vector<std::string>& args);
+int CheckSettleSerial(const std::vector<std::string>& args);
+extern const char* const kSettleSerialUsage;
+
 // record-init (cli_record_init.cpp).
 int RecordInit(const std::vector<std::string>& args);
 extern const char* const kRecordInitUsage;

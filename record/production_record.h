@@ -81,6 +81,22 @@ struct ReleaseResult {
 // Why a release was refused, for the window and the tool.
 std::string ReleaseRefusalText(const ReleaseRequest& request, const ReleaseResult& result);
 
+// "Conferir no tag": a number whose outcome was lost ("resultado
+// desconhecido"), settled by what its tag holds when read back.
+struct SettleResult {
+    enum class Kind {
+        Written,    // the tag holds the number: "gravado", verified by the read-back
+        Failed,     // the tag holds another number: "falhou", and the number is free again
+        NoAnswer,   // no tag answered: nothing changed
+        NotUnknown, // refused: no record keeps the number as unknown (`holder`: what holds it, if anything)
+        OtherTag,   // the tag holds a number another record keeps (`holder`): not this write's tag; nothing changed
+        Changed,    // settled or released elsewhere between the read and the change (`entry` as it is now)
+    };
+    Kind kind = Kind::NoAnswer;
+    std::optional<RecordEntry> entry;  // the record of the lost outcome (as kept, when settled)
+    std::optional<RecordEntry> holder;
+};
+
 struct RecordFilter {
     std::string since;                   // "AAAA-MM-DD", local date; empty: from the start
     std::optional<int32_t> serial;
@@ -133,6 +149,19 @@ public:
     // Kept with who released it (this station and its user), when (the
     // database's clock) and why. Throws RecordError, also for an empty reason.
     ReleaseResult ReleaseReservation(const ReleaseRequest& request);
+
+    // The record whose outcome is unknown for `serial` (that record only,
+    // with `id`; else the latest): its `entry`, with kind NoAnswer as
+    // nothing is settled yet; or the refusal (NotUnknown). Throws
+    // RecordError, also when the record may only be read. Nothing is sent.
+    SettleResult SettleTarget(int32_t serial, std::optional<int64_t> id = std::nullopt);
+
+    // Keeps what the tag of `unknown` (from SettleTarget) read back: its
+    // number, and it is "gravado", with who settled it (this station and its
+    // user) and when (the database's clock); another number, and it is
+    // "falhou" and free; no answer, and nothing changes. Changes only a
+    // record still unknown, in one transaction. Throws RecordError.
+    SettleResult Settle(const RecordEntry& unknown, const SerialReadReport& read);
 
     // The first successful write of `serial`, if any.
     std::optional<RecordEntry> EarlierSuccess(int32_t serial);

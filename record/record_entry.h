@@ -50,6 +50,8 @@ struct RecordEntry {
     std::string releaseReason;
     std::string releasedTime; // by the database's clock (UTC)
     bool conflict = false;   // the write ended after its reservation had been released
+    std::string settledBy;   // who read back the tag of a lost outcome ("settle-serial"), empty when nobody did
+    std::string settledTime; // by the database's clock (UTC)
 };
 
 // Column titles and one record's fields in the same order, for lists and CSV.

@@ -32,7 +32,9 @@ RecordEntry EntryFrom(const Row& row)
     entry.releasedBy = toText(row[17]);
     entry.releaseReason = toText(row[18]);
     entry.releasedTime = toText(row[19]);
-    entry.conflict = ToInt(row.at(20)) != 0;
+    entry.conflict = ToInt(row[20]) != 0;
+    entry.settledBy = toText(row[21]);
+    entry.settledTime = toText(row.at(22));
     return entry;
 }
 

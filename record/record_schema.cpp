@@ -49,6 +49,14 @@ void addVersion2(RecordDatabase& db)
     db.Query("CREATE INDEX production_record_state ON production_record (state)");
 }
 
+// Who read the tag of a lost outcome back, and when by the database's
+// clock; empty in every row settled no other way.
+void addVersion3(RecordDatabase& db)
+{
+    for (const char* column : {"settled_by TEXT NOT NULL DEFAULT ''", "settled_time TEXT NOT NULL DEFAULT ''"})
+        db.Query(std::string("ALTER TABLE production_record ADD COLUMN ") + column);
+}
+
 std::optional<int> versionOf(RecordDatabase& db)
 {
     if (!db.HasTable(kVersionTable))
@@ -90,7 +98,9 @@ void EnsureRecordSchema(RecordDatabase& db, bool mayCreate)
         return;
     if (!found)
         createVersion1(db);
-    addVersion2(db);
+    if (found.value_or(1) < 2)
+        addVersion2(db);
+    addVersion3(db);
     db.Query(std::string("INSERT INTO ") + kVersionTable + " (version) VALUES ($1)",
              {std::to_string(kRecordSchemaVersion)});
     transaction.Commit();

@@ -60,9 +60,10 @@ RecordedWrite WriteWithRecord(ProductionRecord& record, const SerialRequest& req
 std::string UnknownOutcomeText(int32_t serial)
 {
     return "O tag não respondeu: o número de série " + std::to_string(serial) +
-           " pode ter sido gravado. Ele fica no registro como \"resultado desconhecido\" e não é dado de novo; "
-           "confira o tag e, se ele não tem este número, libere-o (\"Liberar reserva\" no Registro, ou "
-           "vr52lq-cli release-serial).";
+           " pode ter sido gravado. Ele fica no registro como \"resultado desconhecido\" e não é dado de novo. "
+           "Com o tag diante do leitor, \"Conferir no tag\" (ou vr52lq-cli settle-serial " + std::to_string(serial) +
+           ") lê o seu ID de fábrica e resolve o registro; sem o tag, só uma pessoa o libera (\"Liberar reserva\" no "
+           "Registro, ou vr52lq-cli release-serial).";
 }
 
 } // namespace vr52lq::record

@@ -51,7 +51,8 @@ class WindowServices;
 //     (capture_summary_panel.cpp)
 //   TabSheet3 "Configurações"    tabs/config/         ConfigControls
 //     cbSER -> cbSERChange, cbCAB -> cbCABChange (config_tab.cpp);
-//     "Perfil do leitor": btPSAL, btPAPL, btPCMP (profile_group.cpp)
+//     "Perfil do leitor": btPSAL, btPAPL, btPCMP (profile_group.cpp);
+//     btEstacao "Estação de produção...": the station's window  station/
 //   TabSheet4 "Lista de Tags"    tabs/list/           ListControls
 //     Button15, 21, 22: reader (list_transfers.cpp); Button16, 18, sgCAD:
 //     grid (list_grid.cpp); Button19, 20, 25: files (list_file_buttons.cpp)
@@ -60,8 +61,8 @@ class WindowServices;
 //     Button29 page-write test on Timer2 (page_write_loop.cpp)
 //   TabSheet6 "Número de Série"  tabs/serial_number/  SerialNumberControls
 //     Button31, 35, 36 (serial_number_tab.cpp); btPROX "Próximo livre",
-//     btREG "Registro" -> record_list_dialog.cpp
-//     btEstacao "Estação de produção...": the station's window  station/
+//     btREG "Registro" -> record_list_dialog.cpp; btCONF "Conferir no tag"
+//     (serial_number_tab.cpp, settled by the record: serial_number_record.cpp)
 //   spA, the activity indicator, at the end of the tab bar: the form's own,
 //     lent to the capture and the slave polling (tform1.cpp)
 //   FrameMonitor1 "Monitor da linha", a window of its own, F12  monitor/

@@ -33,10 +33,14 @@ std::string idText(std::span<const uint8_t> answer)
     return text;
 }
 
+int32_t idNumber(const std::string& id)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(HexTextToInt(id)));
+}
+
 std::string summaryLine(const std::string& written)
 {
-    const auto number = static_cast<int32_t>(static_cast<uint32_t>(HexTextToInt(written)));
-    return written + " - " + std::to_string(number);
+    return written + " - " + std::to_string(idNumber(written));
 }
 
 struct Exchange {
@@ -151,6 +155,28 @@ SerialWriteReport WriteAndVerifySerialNumber(int32_t serial)
         report.outcome = readBack(askedId(serial), report);
     }
     report.lines.push_back(summaryLine(written));
+    return report;
+}
+
+SerialReadReport ReadSerialNumberBack(int32_t serial)
+{
+    SerialReadReport report;
+    const Exchange read = exchange(kReadFactoryId, kReadBits, {});
+    report.err = read.err;
+    if (!read.done) {
+        report.lines.push_back(msg::kCommErrorLine);
+        return report;
+    }
+    if (read.refused()) {
+        report.lines.push_back(msg::kTagError);
+        report.outcome = SerialReadOutcome::TagRefused;
+        return report;
+    }
+    report.readBack = idText(read.answer);
+    report.heldSerial = idNumber(report.readBack);
+    report.lines.push_back(msg::kTagRead);
+    report.lines.push_back(summaryLine(report.readBack));
+    report.outcome = report.readBack == askedId(serial) ? SerialReadOutcome::Holds : SerialReadOutcome::HoldsOther;
     return report;
 }
 

@@ -55,4 +55,25 @@ struct SerialWriteReport {
 // after a failed write exchange.
 SerialWriteReport WriteAndVerifySerialNumber(int32_t serial);
 
+// What a tag's factory ID, read on its own, says of a serial number.
+enum class SerialReadOutcome {
+    Holds,       // the tag holds the ID of the number asked about
+    HoldsOther,  // the tag holds another ID: `readBack`, `heldSerial`
+    NoAnswer,    // the read exchange failed: no reader, or no reply
+    TagRefused,  // the reader answered, the tag did not ("ERRO")
+};
+
+struct SerialReadReport {
+    SerialReadOutcome outcome = SerialReadOutcome::NoAnswer;
+    std::vector<std::string> lines; // UTF-8: the read's line, then "00.07.FE.E1 - 524001" when read
+    uint8_t err = 0;                // byERR of the exchange
+    std::string readBack;           // R, formatted like W; empty when nothing was read
+    int32_t heldSerial = 0;         // the number R holds, when read
+};
+
+// With the port open: reads the tag's factory ID (instruction 2, 12 bits) as
+// "Gravar" reads it back, and compares it with the ID `serial` gives. Settles
+// a write whose outcome was lost; writes nothing.
+SerialReadReport ReadSerialNumberBack(int32_t serial);
+
 } // namespace vr52lq

@@ -83,6 +83,9 @@ const BadArguments kBadArguments[] = {
     {{"page-test", "--steps", "abc"}, "--steps: 'abc'"},
     {{"page-test", "--steps", "0"}, "Uso:"},
     {{"record-init", "agora"}, "Uso:"},
+    {{"settle-serial"}, "Uso:"},
+    {{"settle-serial", "52600x"}, "Uso:"},
+    {{"settle-serial", "526001", "526002"}, "Uso:"},
 };
 
 // Commands that never open the port: the production record's and the port bindings'.

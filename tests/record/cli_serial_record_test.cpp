@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -245,6 +246,111 @@ TEST_F(CliRecord, ATagThatDoesNotAnswerLeavesItsNumberUnknownUntilAPersonRelease
     EXPECT_NE(list[1].find("(Estação 1) em "), std::string::npos) << list[1];
     EXPECT_TRUE(list[1].ends_with(" UTC: tag conferido: sem número")) << list[1];
     EXPECT_NE(list[2].find("| gravado | não | "), std::string::npos) << list[2];
+}
+
+// The factory ID a tag holds once `serial` is written into it.
+std::array<uint8_t, 4> idOf(const std::string& serial)
+{
+    const auto bits = static_cast<uint32_t>(std::stoi(serial));
+    return {static_cast<uint8_t>(bits >> 24), static_cast<uint8_t>(bits >> 16), static_cast<uint8_t>(bits >> 8),
+            static_cast<uint8_t>(bits)};
+}
+
+class CliSettle : public CliRecord {
+protected:
+    // A write of week 05 and `running` whose reply never came.
+    void loseOutcome(const std::string& running)
+    {
+        sim().SetFault(vr52sim::Fault::Silence);
+        ASSERT_EQ(cli({"serial-number", "05", running}).exitCode, 1);
+        sim().SetFault(vr52sim::Fault::None);
+    }
+
+    // The tag before the reader: the factory ID it holds, and whether it answers.
+    void tagHolds(const std::array<uint8_t, 4>& id, bool answers = true)
+    {
+        vr52sim::ActiveTagState tag;
+        tag.factoryId = id;
+        tag.answerErro = !answers;
+        sim().setActiveTag(tag);
+    }
+
+    std::string row(const std::string& serial)
+    {
+        const auto listed = lines(cli({"production-log", "--serial", serial}).out);
+        return listed.size() == 2 ? listed[1] : "rows: " + std::to_string(listed.size());
+    }
+};
+
+// The lost outcome is settled by what the tag holds, read back: its number,
+// another number, or no answer at all.
+TEST_F(CliSettle, ALostOutcomeIsSettledOnlyByWhatTheTagReadsBack)
+{
+    ::setenv("USER", "tecnico", 1);
+    for (const char* running : {"001", "002", "003"})
+        loseOutcome(running);
+
+    tagHolds(idOf(serialOf("001")));
+    const CliResult holds = cli({"settle-serial", serialOf("001")});
+    EXPECT_EQ(holds.exitCode, 0) << holds.err;
+    EXPECT_NE(holds.out.find("TAG lido!!"), std::string::npos) << holds.out;
+    EXPECT_NE(holds.out.find("fica gravado no registro (conferido por "), std::string::npos) << holds.out;
+    EXPECT_NE(row(serialOf("001")).find("| gravado | não | "), std::string::npos) << row(serialOf("001"));
+    EXPECT_NE(row(serialOf("001")).find("Conferido no tag por "), std::string::npos) << row(serialOf("001"));
+    EXPECT_NE(row(serialOf("001")).find("(Estação 1) em "), std::string::npos) << row(serialOf("001"));
+    EXPECT_EQ(cli({"serial-number", "05", "001"}).exitCode, 64) << "still taken, now as written";
+
+    tagHolds({0x00, 0x00, 0x00, 0x00});
+    const CliResult other = cli({"settle-serial", serialOf("002")});
+    EXPECT_EQ(other.exitCode, 0) << other.err;
+    EXPECT_NE(other.out.find("o tag tem outro número (00.00.00.00 - 0)"), std::string::npos) << other.out;
+    EXPECT_NE(other.out.find("fica como falhou no registro e está livre de novo"), std::string::npos) << other.out;
+    EXPECT_NE(row(serialOf("002")).find("| 00.00.00.00 | "), std::string::npos) << row(serialOf("002"));
+    EXPECT_NE(row(serialOf("002")).find("| falhou | "), std::string::npos) << row(serialOf("002"));
+
+    for (const bool readerAnswers : {true, false}) {
+        SCOPED_TRACE(readerAnswers ? "the tag answers ERRO" : "the reader is silent");
+        tagHolds(idOf(serialOf("003")), false);
+        sim().SetFault(readerAnswers ? vr52sim::Fault::None : vr52sim::Fault::Silence);
+        const CliResult none = cli({"settle-serial", serialOf("003")});
+        sim().SetFault(vr52sim::Fault::None);
+        EXPECT_EQ(none.exitCode, 1);
+        EXPECT_NE(none.err.find("Nada mudou no registro: o número de série " + serialOf("003") +
+                                " continua com resultado desconhecido."),
+                  std::string::npos)
+            << none.err;
+        EXPECT_NE(row(serialOf("003")).find("| resultado desconhecido | "), std::string::npos);
+    }
+    tagHolds({});
+    EXPECT_EQ(cli({"serial-number", "05", "002"}).exitCode, 0) << "002 is free again";
+}
+
+// Only a number in "resultado desconhecido" is read at all; a tag that holds
+// a number the record gave another tag is not this write's tag.
+TEST_F(CliSettle, ANumberNotUnknownIsRefusedAndAnotherTagChangesNothing)
+{
+    ASSERT_EQ(cli({"serial-number", "05", "001"}).exitCode, 0);
+    loseOutcome("002");
+    const std::size_t sent = sim().Requests().size();
+    const struct {
+        std::string serial;
+        const char* said;
+    } refused[] = {
+        {serialOf("001"), "está gravado (Estação 1, "},
+        {serialOf("009"), "não tem resultado desconhecido no registro (está livre)"},
+    };
+    for (const auto& c : refused) {
+        const CliResult run = cli({"settle-serial", c.serial});
+        EXPECT_EQ(run.exitCode, 64) << c.serial;
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(sim().Requests().size(), sent) << "nothing read for a refused number";
+
+    tagHolds(idOf(serialOf("001")));
+    const CliResult otherTag = cli({"settle-serial", serialOf("002")});
+    EXPECT_EQ(otherTag.exitCode, 1);
+    EXPECT_NE(otherTag.err.find("não é o tag desta gravação"), std::string::npos) << otherTag.err;
+    EXPECT_NE(row(serialOf("002")).find("| resultado desconhecido | "), std::string::npos);
 }
 
 // A reservation released by a person while this station was still writing

@@ -16,11 +16,13 @@
 #include "production_record.h"
 #include "record_database.h"
 #include "record_error.h"
+#include "record_schema.h"
 #include "temp_folder.h"
 #include "record_fixture.h"
 #include "record_race.h"
 #include "record_scenarios.h"
 #include "silent_server.h"
+#include "simulated_reader.h"
 
 using namespace vr52lq;
 using namespace vr52lq::record;
@@ -76,7 +78,7 @@ TEST_F(PostgresRecord, TwoStationsNeverWriteTheSameSerialNumber)
     EXPECT_EQ(db->Query("SELECT COUNT(DISTINCT serial), COUNT(*) FROM production_record WHERE state = $1",
                         {"written"}),
               (std::vector<Row>{{"200", "200"}}));
-    EXPECT_EQ(db->Query("SELECT version FROM schema_version"), (std::vector<Row>{{"2"}}));
+    EXPECT_EQ(db->Query("SELECT version FROM schema_version"), (std::vector<Row>{{std::to_string(vr52lq::record::kRecordSchemaVersion)}}));
 }
 
 TEST_F(PostgresRecord, KeepsOutcomesRepeatsAndTakeoversLikeTheLocalFile)
@@ -406,4 +408,39 @@ TEST(PostgresConnectTimeout, AServerThatNeverAnswersIsGivenUpInTime)
         ::unsetenv("PGCONNECT_TIMEOUT");
 }
 
+} // namespace
+
+namespace {
+// A lost outcome on the server is settled by the tag read back, as on the
+// local file: the tag holds the number, and it is written.
+TEST_F(PostgresRecord, ALostOutcomeIsSettledByReadingTheTagBack)
+{
+    vr52sim::SimulatedReader reader;
+    auto tool = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), {VR52LQ_CLI_PATH, "--device", reader.DevicePath()});
+        return RunCli(args);
+    };
+    reader.SetFault(vr52sim::Fault::Silence);
+    ASSERT_EQ(tool({"serial-number", "44", "901"}).exitCode, 1);
+    reader.SetFault(vr52sim::Fault::None);
+    const auto lost = ProductionRecord(RecordSettingsFromEnvironment()).Latest({"", std::nullopt, 1});
+    ASSERT_EQ(lost.size(), 1u);
+    ASSERT_EQ(lost[0].state, RecordState::Unknown);
+    const std::string serial = std::to_string(lost[0].serial);
+
+    vr52sim::ActiveTagState tag;
+    const auto bits = static_cast<uint32_t>(lost[0].serial);
+    tag.factoryId = {static_cast<uint8_t>(bits >> 24), static_cast<uint8_t>(bits >> 16),
+                     static_cast<uint8_t>(bits >> 8), static_cast<uint8_t>(bits)};
+    reader.setActiveTag(tag);
+    const CliResult settled = tool({"settle-serial", serial});
+    EXPECT_EQ(settled.exitCode, 0) << settled.err;
+    EXPECT_NE(settled.out.find("fica gravado no registro"), std::string::npos) << settled.out;
+    const auto kept = ProductionRecord(RecordSettingsFromEnvironment()).Latest({"", lost[0].serial, std::nullopt});
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].state, RecordState::Written);
+    EXPECT_FALSE(kept[0].settledBy.empty());
+    EXPECT_EQ(kept[0].settledTime.size(), 19u) << kept[0].settledTime; // "2026-12-31 22:40:00", the server's clock
+    EXPECT_EQ(tool({"settle-serial", serial}).exitCode, 64) << "settled once";
+}
 } // namespace

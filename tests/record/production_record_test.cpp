@@ -14,6 +14,7 @@
 #include "production_record.h"
 #include "record_database.h"
 #include "record_error.h"
+#include "record_schema.h"
 #include "record_fixture.h"
 #include "record_race.h"
 #include "sim_fixture.h"
@@ -231,6 +232,44 @@ TEST_F(Record, OnlyANumberNobodyKnowsToBeInATagCanBeReleased)
     EXPECT_EQ(record.Reserve(RequestFor(12), false).kind, Kind::Reserved);
 }
 
+namespace {
+// What a tag's factory ID read back says of `serial`.
+SerialReadReport ReadOf(SerialReadOutcome outcome, int32_t held)
+{
+    return {outcome, {"TAG lido!!"}, 0, "00.00.00." + std::to_string(held), held};
+}
+} // namespace
+
+// Two stations settle the same lost outcome at once, each from its own read:
+// the first change stands, the second changes nothing and says so, as when
+// a person released the number meanwhile.
+TEST_F(Record, ALostOutcomeSettledElsewhereMeanwhileIsLeftAsTheOtherKeptIt)
+{
+    ProductionRecord line1(settings("Linha 1"));
+    ProductionRecord line2(settings("Linha 2"));
+    for (int32_t serial : {21, 22}) {
+        const Reservation lost = line1.Reserve(RequestFor(serial, "05", std::to_string(serial)), false);
+        line1.StartWrite(lost.id);
+        line1.Finish(lost.id, MadeUpReport(SerialWriteOutcome::WriteFailed, "", ""));
+    }
+    const SettleResult mine = line1.SettleTarget(21);
+    const SettleResult theirs = line2.SettleTarget(21);
+    ASSERT_TRUE(mine.entry && theirs.entry);
+    EXPECT_EQ(line2.Settle(*theirs.entry, ReadOf(SerialReadOutcome::HoldsOther, 5)).kind, SettleResult::Kind::Failed);
+    const SettleResult late = line1.Settle(*mine.entry, ReadOf(SerialReadOutcome::Holds, 21));
+    EXPECT_EQ(late.kind, SettleResult::Kind::Changed);
+    ASSERT_TRUE(late.entry);
+    EXPECT_EQ(late.entry->state, RecordState::Failed);
+    EXPECT_NE(late.entry->settledBy.find("(Linha 2)"), std::string::npos) << late.entry->settledBy;
+    EXPECT_EQ(line1.SettleTarget(21).kind, SettleResult::Kind::NotUnknown);
+
+    const SettleResult target = line1.SettleTarget(22);
+    ASSERT_EQ(line2.ReleaseReservation({22, std::nullopt, "tag perdido"}).kind, ReleaseResult::Kind::Released);
+    EXPECT_EQ(line1.Settle(*target.entry, ReadOf(SerialReadOutcome::Holds, 22)).kind, SettleResult::Kind::Changed);
+    EXPECT_EQ(line1.Latest({"", 22, std::nullopt}).back().state, RecordState::Released);
+    EXPECT_EQ(line1.Reserve(RequestFor(21, "05", "21"), false).kind, Kind::Reserved) << "21 free: its tag held 5";
+}
+
 TEST_F(Record, AProcessKilledAfterReservingLeavesAReservationThisStationTakesOver)
 {
     CliProcess worker({VR52LQ_RECORD_WORKER, "hold", "Linha 1", "7"});
@@ -420,7 +459,7 @@ TEST_F(Record, TheFileIsInWalModeKeepsItsRecordsAndRefusesANewerSchema)
     EXPECT_EQ(db->Query("PRAGMA journal_mode").at(0).at(0), "wal");
     EXPECT_EQ(ProductionRecord(settings()).Latest({}).size(), 1u);
 
-    db->Query("INSERT INTO schema_version (version) VALUES ($1)", {"3"});
+    db->Query("INSERT INTO schema_version (version) VALUES ($1)", {std::to_string(kRecordSchemaVersion + 1)});
     try {
         ProductionRecord newer(settings());
         FAIL() << "a record of a newer program was opened";

@@ -10,6 +10,7 @@
 #include "production_record.h"
 #include "record_database.h"
 #include "record_error.h"
+#include "record_schema.h"
 #include "record_fixture.h"
 
 using namespace vr52lq;
@@ -112,12 +113,14 @@ TEST_F(RecordFile, ARecordOfTheFirstVersionGoesOnWithEveryRow)
     EXPECT_EQ(entries[0].state, RecordState::Written);
     EXPECT_EQ(entries[0].readBack, "00.08.06.B1");
     EXPECT_EQ(entries[0].host, "");
+    EXPECT_EQ(entries[0].settledBy, "");
+    EXPECT_EQ(entries[0].settledTime, "");
     EXPECT_EQ(entries[1].state, RecordState::Reserved);
     EXPECT_EQ(record.Reserve(RequestFor(526001), false).kind, Kind::AlreadyWritten);
     EXPECT_EQ(record.Reserve(RequestFor(526002, "05", "002"), false).kind, Kind::Busy);
     EXPECT_EQ(record.NextFreeNumber("05", 2026), "003");
     const auto db = OpenSqliteDatabase({path()});
-    EXPECT_EQ(db->Query("SELECT MAX(version) FROM schema_version"), (std::vector<Row>{{"2"}}));
+    EXPECT_EQ(db->Query("SELECT MAX(version) FROM schema_version"), (std::vector<Row>{{std::to_string(kRecordSchemaVersion)}}));
 }
 
 TEST_F(RecordFile, OnlyAMissingFileStartsANewRecord)

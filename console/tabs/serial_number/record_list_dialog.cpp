@@ -28,8 +28,8 @@ QString utf8(const std::string& text)
 }
 } // namespace
 
-RecordListDialog::RecordListDialog(QWidget* parent, console::WindowServices& window)
-    : QDialog(parent), window_(window)
+RecordListDialog::RecordListDialog(QWidget* parent, console::WindowServices& window, SettleRow settle)
+    : QDialog(parent), window_(window), settle_(std::move(settle))
 {
     setObjectName(QStringLiteral("fmREG"));
     setWindowTitle(QString::fromUtf8("Registro de produção"));
@@ -38,6 +38,7 @@ RecordListDialog::RecordListDialog(QWidget* parent, console::WindowServices& win
     console::WindowServices::Connect(btFILTRA, [this] { Refresh(); });
     console::WindowServices::Connect(btCSV, [this] { btCSVClick(); });
     console::WindowServices::Connect(btLIBERA, [this] { btLIBERAClick(); });
+    console::WindowServices::Connect(btCONFERE, [this] { btCONFEREClick(); });
     connect(cbDESDE, &QCheckBox::toggled, deDESDE, &QWidget::setEnabled);
     connect(sgREG, &QTableWidget::itemSelectionChanged, this, [this] { chosenChanged(); });
 }
@@ -55,6 +56,8 @@ void RecordListDialog::buildControls()
     btCSV = console::NewButton(this, "btCSV", "Exportar CSV");
     btLIBERA = console::NewButton(this, "btLIBERA", "Liberar reserva");
     btLIBERA->setEnabled(false);
+    btCONFERE = console::NewButton(this, "btCONFERE", "Conferir no tag");
+    btCONFERE->setEnabled(false);
     lbTOTAL = console::NewLabel(this, "lbTOTAL", "");
 
     const auto names = record::RecordFieldNames();
@@ -71,11 +74,12 @@ void RecordListDialog::buildControls()
     grid->addWidget(serialLabel, 0, 2);
     grid->addWidget(edSERIE, 0, 3);
     grid->addWidget(btFILTRA, 0, 4);
-    grid->addWidget(btLIBERA, 0, 6);
-    grid->addWidget(btCSV, 0, 7);
+    grid->addWidget(btCONFERE, 0, 6);
+    grid->addWidget(btLIBERA, 0, 7);
+    grid->addWidget(btCSV, 0, 8);
     grid->setColumnStretch(5, 1);
-    grid->addWidget(sgREG, 1, 0, 1, 8);
-    grid->addWidget(lbTOTAL, 2, 0, 1, 8);
+    grid->addWidget(sgREG, 1, 0, 1, 9);
+    grid->addWidget(lbTOTAL, 2, 0, 1, 9);
 }
 
 record::RecordFilter RecordListDialog::filter() const
@@ -139,6 +143,17 @@ void RecordListDialog::chosenChanged()
 {
     const record::RecordEntry* entry = chosenEntry();
     btLIBERA->setEnabled(entry != nullptr && record::Releasable(entry->state));
+    btCONFERE->setEnabled(entry != nullptr && entry->state == record::RecordState::Unknown);
+}
+
+void RecordListDialog::btCONFEREClick()
+{
+    const record::RecordEntry* chosen = chosenEntry();
+    if (chosen == nullptr || chosen->state != record::RecordState::Unknown || !settle_)
+        return;
+    const record::RecordEntry entry = *chosen; // the list is filled again below
+    settle_(entry.serial, entry.id);
+    Refresh();
 }
 
 void RecordListDialog::btLIBERAClick()

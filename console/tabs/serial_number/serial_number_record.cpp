@@ -9,6 +9,7 @@
 #include "record_error.h"
 #include "record_list_dialog.h"
 #include "recorded_serial_write.h"
+#include "settled_by_read_back.h"
 #include "text/messages.h"
 #include "text_edge.h"
 #include "ui_hooks.h"
@@ -103,6 +104,7 @@ void SerialNumberRecord::tellOutcome(const record::RecordedWrite& done, int32_t 
         window_.ShowMessage(recordText(record::BusyText(*done.reservation.holder)));
     if (!done.finished)
         return;
+    lost_ = done.finished->state == record::RecordState::Unknown ? std::optional<int32_t>(serial) : std::nullopt;
     if (done.finished->conflict)
         window_.ShowMessage(recordText(*done.finished->conflict));
     else if (done.finished->state == record::RecordState::Unknown)
@@ -123,10 +125,31 @@ std::optional<std::string> SerialNumberRecord::NextFree(const std::string& week,
     }
 }
 
-void SerialNumberRecord::ShowList(QWidget* parent)
+std::optional<std::vector<std::string>> SerialNumberRecord::Settle(int32_t serial, std::optional<int64_t> id,
+                                                                   const TagRead& read)
+{
+    try {
+        const auto productionRecord = OpenRecordAside(window_);
+        if (!productionRecord)
+            return std::nullopt;
+        const record::SettledOutcome outcome = record::SettleByReadBack(
+            *productionRecord, serial, id,
+            {.read = [&](const record::RecordEntry&) { return read(); },
+             .recordCall = [this](const std::function<void()>& call) { RecordCallAside(window_, call); }});
+        if (outcome.result.kind != record::SettleResult::Kind::NoAnswer &&
+            outcome.result.kind != record::SettleResult::Kind::OtherTag && lost_ == serial)
+            lost_.reset(); // no longer unknown, whoever settled it
+        return record::SettleLines(serial, outcome);
+    } catch (const record::RecordError& e) {
+        window_.ShowMessage(recordText(std::string(e.what()) + " Nada mudou no registro."));
+        return std::nullopt;
+    }
+}
+
+void SerialNumberRecord::ShowList(QWidget* parent, const SettleRow& settle)
 {
     if (!list_)
-        list_ = new RecordListDialog(parent, window_);
+        list_ = new RecordListDialog(parent, window_, settle);
     auto* dialog = static_cast<RecordListDialog*>(list_.data());
     if (!dialog->Refresh())
         return;

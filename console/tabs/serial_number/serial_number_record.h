@@ -12,6 +12,7 @@ namespace vr52lq::record {
 struct RecordedWrite;
 class UnknownRecord;
 }
+#include <vector>
 
 class QDialog;
 class QWidget;
@@ -55,8 +56,21 @@ public:
     // (week as typed); nullopt after a message box when the record failed.
     std::optional<std::string> NextFree(const std::string& week, int year);
 
-    // Opens the list of the latest records over `parent`, or brings it up.
-    void ShowList(QWidget* parent);
+    // The number of the last write whose outcome was lost ("resultado
+    // desconhecido"), while nothing settled it.
+    std::optional<int32_t> LostSerial() const { return lost_; }
+
+    // "Conferir no tag": settles `serial` (the record `id` only, from the
+    // list) by what `read` reads back from its tag (it opens the port itself
+    // and returns nullopt when it could not). Returns the lines to log after
+    // the read's own, or nullopt after a message box when the record failed.
+    using TagRead = std::function<std::optional<vr52lq::SerialReadReport>()>;
+    std::optional<std::vector<std::string>> Settle(int32_t serial, std::optional<int64_t> id, const TagRead& read);
+
+    // Opens the list of the latest records over `parent`, or brings it up;
+    // its "Conferir no tag" runs `settle` on the chosen row.
+    using SettleRow = std::function<void(int32_t serial, int64_t id)>;
+    void ShowList(QWidget* parent, const SettleRow& settle);
 
 private:
     // One "Gravar" in the record; the refusal when the record found is not
@@ -69,4 +83,5 @@ private:
 
     console::WindowServices& window_;
     QPointer<QDialog> list_;
+    std::optional<int32_t> lost_;
 };

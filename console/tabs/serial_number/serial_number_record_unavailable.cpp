@@ -24,4 +24,9 @@ std::optional<std::string> SerialNumberRecord::NextFree(const std::string&, int)
     return std::nullopt;
 }
 
-void SerialNumberRecord::ShowList(QWidget*) {}
+std::optional<std::vector<std::string>> SerialNumberRecord::Settle(int32_t, std::optional<int64_t>, const TagRead&)
+{
+    return std::nullopt;
+}
+
+void SerialNumberRecord::ShowList(QWidget*, const SettleRow&) {}

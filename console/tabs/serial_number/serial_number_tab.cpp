@@ -50,6 +50,8 @@ SerialNumberTab::SerialNumberTab(QWidget* sheet, SerialNumberControls& controls,
     c_.btPROX = console::NewButton(sheet, "btPROX", "Próximo livre");
     c_.Button35 = console::NewButton(sheet, "Button35", "Apaga");
     c_.btREG = console::NewButton(sheet, "btREG", "Registro");
+    c_.btCONF = console::NewButton(sheet, "btCONF", "Conferir no tag");
+    c_.btCONF->setEnabled(false);
     c_.lbREG = console::NewLabel(sheet, "lbREG", "");
     c_.Memo5 = Named(new QPlainTextEdit(sheet), "Memo5");
     c_.Memo5->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -65,6 +67,7 @@ SerialNumberTab::SerialNumberTab(QWidget* sheet, SerialNumberControls& controls,
     console::WindowServices::Connect(c_.Button36, [this] { Button36Click(); });
     console::WindowServices::Connect(c_.btPROX, [this] { btPROXClick(); });
     console::WindowServices::Connect(c_.btREG, [this] { btREGClick(); });
+    console::WindowServices::Connect(c_.btCONF, [this] { btCONFClick(); });
 }
 
 void SerialNumberTab::buildLayout(QWidget* sheet)
@@ -78,6 +81,7 @@ void SerialNumberTab::buildLayout(QWidget* sheet)
     grid->addWidget(c_.btPROX, 1, 3);
     grid->addWidget(c_.Button31, 2, 0);
     grid->addWidget(c_.Button35, 2, 1);
+    grid->addWidget(c_.btCONF, 2, 2);
     grid->addWidget(c_.btREG, 2, 3);
     grid->addWidget(c_.lbREG, 3, 0, 1, 5);
     grid->addWidget(c_.Memo5, 4, 0, 1, 5);
@@ -102,6 +106,7 @@ void SerialNumberTab::Button31Click()
         return;
     }
     record_.Write({week, year, number, serial}, [this, serial] { return writeTag(serial); });
+    offerSettle();
 }
 
 std::optional<vr52lq::SerialWriteReport> SerialNumberTab::writeTag(int32_t serial)
@@ -145,10 +150,51 @@ void SerialNumberTab::btPROXClick()
 
 void SerialNumberTab::btREGClick()
 {
-    record_.ShowList(sheet_);
+    record_.ShowList(sheet_, [this](int32_t serial, int64_t id) { settle(serial, id); });
+}
+
+void SerialNumberTab::btCONFClick()
+{
+    if (const auto lost = record_.LostSerial())
+        settle(*lost, std::nullopt);
+}
+
+void SerialNumberTab::settle(int32_t serial, std::optional<int64_t> id)
+{
+    // The list's button is no port control of the tab: a loop holding the
+    // port, or an operation under way, is not cut short by it.
+    if (window_.LoopHoldsPort() || window_.PortWorkUnderWay()) {
+        window_.ShowMessage(QString::fromUtf8("A porta está em uso: pare o que a usa e confira de novo."));
+        return;
+    }
+    const auto lines = record_.Settle(serial, id, [this, serial] { return readTag(serial); });
+    for (const std::string& line : lines.value_or(std::vector<std::string>{}))
+        console::WindowServices::AddLine(c_.Memo5, line);
+    offerSettle();
+}
+
+std::optional<vr52lq::SerialReadReport> SerialNumberTab::readTag(int32_t serial)
+{
+    std::optional<vr52lq::SerialReadReport> read;
+    RunAction(window_, {.openFailureText = vr52lq::msg::kOpenFailPortaSerial,
+                        .openFailure = console::OpenFailure::Box,
+                        .log = c_.Memo5,
+                        .operation = [&](uint8_t& err) {
+                            read = vr52lq::ReadSerialNumberBack(serial);
+                            err = read->err;
+                            for (const std::string& line : read->lines)
+                                console::WindowServices::AddLine(c_.Memo5, line);
+                            return console::Outcome::ReportedItself;
+                        }});
+    return read;
+}
+
+void SerialNumberTab::offerSettle()
+{
+    c_.btCONF->setEnabled(record_.LostSerial().has_value());
 }
 
 std::vector<QWidget*> SerialNumberTab::PortControls() const
 {
-    return {c_.Button31};
+    return {c_.Button31, c_.btCONF};
 }

@@ -27,12 +27,18 @@ public:
     void Button36Click();
     void btPROXClick();
     void btREGClick();
+    void btCONFClick();
 
 private:
     void buildLayout(QWidget* sheet);
     // Opens the port, writes and reads back, logs the lines; nullopt when the
     // port did not open.
     std::optional<vr52lq::SerialWriteReport> writeTag(int32_t serial);
+    // "Conferir no tag" for `serial` (that record only, with `id`): reads
+    // the tag back and logs what the record made of it.
+    void settle(int32_t serial, std::optional<int64_t> id);
+    std::optional<vr52lq::SerialReadReport> readTag(int32_t serial);
+    void offerSettle(); // btCONF while the last write's outcome is unknown
 
     SerialNumberControls& c_;
     console::WindowServices& window_;

@@ -132,3 +132,45 @@ TEST_F(SerialWrite, FailedWriteExchangeHasNoSummary)
     EXPECT_EQ(report.lines, (Lines{"Erro de comunicação!!"}));
     EXPECT_EQ(sim().Requests().size(), 1u);
 }
+
+// Reading a tag back on its own sends the read-back alone (instruction 2,
+// 12 bits) and never writes: what the tag holds is what settles a lost write.
+TEST_F(SerialWrite, ReadingBackAloneSaysWhatTheTagHoldsAndWritesNothing)
+{
+    const struct {
+        const char* name;
+        std::array<uint8_t, 4> held;
+        bool answers;
+        Fault fault;
+        SerialReadOutcome outcome;
+        Lines lines;
+        int32_t heldSerial;
+    } cases[] = {
+        {"holds it", {0x00, 0x07, 0xFE, 0xE1}, true, Fault::None, SerialReadOutcome::Holds,
+         {"TAG lido!!", "00.07.FE.E1 - 524001"}, 524001},
+        {"holds another", {0x80, 0x00, 0x00, 0x01}, true, Fault::None, SerialReadOutcome::HoldsOther,
+         {"TAG lido!!", "80.00.00.01 - -2147483647"}, -2147483647},
+        {"tag silent", {0x00, 0x07, 0xFE, 0xE1}, false, Fault::None, SerialReadOutcome::TagRefused,
+         {"Erro na comunicação com o tag!!"}, 0},
+        {"reader silent", {0x00, 0x07, 0xFE, 0xE1}, true, Fault::Silence, SerialReadOutcome::NoAnswer,
+         {"Erro de comunicação!!"}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        vr52sim::ActiveTagState tag;
+        tag.factoryId = c.held;
+        tag.answerErro = !c.answers;
+        sim().setActiveTag(tag);
+        sim().SetFault(c.fault);
+        sim().ClearLog();
+        const SerialReadReport read = ReadSerialNumberBack(524001);
+        sim().SetFault(Fault::None);
+        EXPECT_EQ(read.outcome, c.outcome);
+        EXPECT_EQ(read.lines, c.lines);
+        EXPECT_EQ(read.heldSerial, c.heldSerial);
+        const auto requests = sim().Requests();
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requestData(requests[0]), (Bytes{0x0C, 0x02, 0x70}));
+        EXPECT_EQ(sim().activeTag().factoryId, c.held);
+    }
+}

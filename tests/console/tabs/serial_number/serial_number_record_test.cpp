@@ -76,6 +76,8 @@ private slots:
     void theCsvDialogAddsItsSuffixBeforeAskingToReplace();
     void proximoLivreTakesTheNextFreeNumberOfTheWeek();
     void registroListsFiltersAndExportsWithAccents();
+    void conferirNoTagSettlesALostOutcomeByReadingItBack();
+    void conferirNoTagOnARowOfTheList();
 #else
     void buildWithoutTheRecord() { QSKIP("this build keeps no production record"); }
 #endif
@@ -575,6 +577,94 @@ void SerialNumberRecordTest::theCsvDialogAddsItsSuffixBeforeAskingToReplace()
     QVERIFY(dialog.result() != QDialog::Accepted);
 }
 #endif
+
+// A write whose reply was lost offers "Conferir no tag": with no tag
+// answering nothing changes and the offer stays; the tag read back settles it.
+void SerialNumberRecordTest::conferirNoTagSettlesALostOutcomeByReadingItBack()
+{
+    QCOMPARE(fx_.form->btCONF->text(), QStringLiteral("Conferir no tag"));
+    QVERIFY(!fx_.form->btCONF->isEnabled());
+    SetUpTag(*fx_.sim, TagBehaviour::NoReply);
+    gravar(QStringLiteral("001"));
+    QCOMPARE(records().back().state, record::RecordState::Unknown);
+    QVERIFY2(fx_.messages.value(0).contains(QStringLiteral("\"Conferir no tag\"")), qPrintable(fx_.messages.value(0)));
+    QVERIFY(fx_.form->btCONF->isEnabled());
+
+    SetUpTag(*fx_.sim, TagBehaviour::AnswersErro);
+    fx_.form->Memo5->clear();
+    fx_.form->btCONF->click();
+    QCOMPARE(records().back().state, record::RecordState::Unknown);
+    QVERIFY2(fx_.form->Memo5->toPlainText().contains(U("Nada mudou no registro")),
+             qPrintable(fx_.form->Memo5->toPlainText()));
+    QVERIFY(fx_.form->btCONF->isEnabled());
+
+    SetUpTag(*fx_.sim, TagBehaviour::WritesAndReadsBack);
+    fx_.sim->setActiveTag([] {
+        vr52sim::ActiveTagState tag;
+        tag.factoryId = {0x00, 0x07, 0xFE, 0xE1}; // 524001
+        return tag;
+    }());
+    fx_.form->Memo5->clear();
+    fx_.form->btCONF->click();
+    const QString log = fx_.form->Memo5->toPlainText();
+    QVERIFY2(log.startsWith(QStringLiteral("TAG lido!!\n00.07.FE.E1 - 524001\n")), qPrintable(log));
+    QVERIFY2(log.contains(U("fica gravado no registro (conferido por ")), qPrintable(log));
+    const auto kept = records().back();
+    QCOMPARE(kept.state, record::RecordState::Written);
+    QCOMPARE(Q(kept.readBack), QStringLiteral("00.07.FE.E1"));
+    QVERIFY2(Q(kept.settledBy).contains(U(kStation)), qPrintable(Q(kept.settledBy)));
+    QVERIFY(!kept.settledTime.empty());
+    QVERIFY(!fx_.form->btCONF->isEnabled());
+}
+
+// An outcome lost earlier (another day, another run of the window) is
+// settled from its row in the list; the tag holds another number, so the
+// number is free again.
+void SerialNumberRecordTest::conferirNoTagOnARowOfTheList()
+{
+    SetUpTag(*fx_.sim, TagBehaviour::NoReply);
+    gravar(QStringLiteral("001"));
+    SetUpTag(*fx_.sim, TagBehaviour::WritesAndReadsBack);
+    gravar(QStringLiteral("002"));
+    QVERIFY(!fx_.form->btCONF->isEnabled()); // the last write is known
+    fx_.messages.clear();
+
+    fx_.form->btREG->click();
+    QDialog* dialog = listDialog();
+    QVERIFY(dialog && dialog->isVisible());
+    auto* grid = dialog->findChild<QTableWidget*>(QStringLiteral("sgREG"));
+    auto* confere = dialog->findChild<QPushButton*>(QStringLiteral("btCONFERE"));
+    QCOMPARE(confere->text(), QStringLiteral("Conferir no tag"));
+    grid->selectRow(0); // 524002, written
+    QVERIFY(!confere->isEnabled());
+    grid->selectRow(1);
+    QCOMPARE(grid->item(1, 10)->text(), QStringLiteral("resultado desconhecido"));
+    QVERIFY(confere->isEnabled());
+
+    // The slave polling holds the port: the row's button leaves it alone.
+    auto* polling = fx_.form->findChild<QPushButton*>(QStringLiteral("Button34"));
+    polling->click();
+    QVERIFY(fx_.form->SlavePolling);
+    confere->click();
+    QCOMPARE(fx_.messages.size(), 1);
+    QVERIFY2(fx_.messages[0].contains(U("A porta está em uso")), qPrintable(fx_.messages[0]));
+    QVERIFY(fx_.form->SlavePolling);
+    QCOMPARE(grid->item(1, 10)->text(), QStringLiteral("resultado desconhecido"));
+    polling->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!fx_.form->Timer4->isActive(), 10000);
+    fx_.messages.clear();
+
+    vr52sim::ActiveTagState blank; // a tag the write never reached
+    fx_.sim->setActiveTag(blank);
+    confere->click();
+    QCOMPARE(grid->item(1, 10)->text(), QStringLiteral("falhou"));
+    QVERIFY2(fx_.form->Memo5->toPlainText().contains(U("fica como falhou no registro e está livre de novo")),
+             qPrintable(fx_.form->Memo5->toPlainText()));
+    QVERIFY(fx_.messages.isEmpty());
+    gravar(QStringLiteral("001"));
+    QVERIFY(questions_.isEmpty());
+    QCOMPARE(records().back().state, record::RecordState::Written);
+}
 
 QTEST_MAIN(SerialNumberRecordTest)
 #include "serial_number_record_test.moc"
