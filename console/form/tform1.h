@@ -14,8 +14,11 @@
 #include "tabs/slave/slave_controls.h"
 #include "text/win1252.h"
 
+class QLabel;
+class QStatusBar;
 class QTabWidget;
 class FrameMonitorPanel;
+class PortStateBar;
 class QTimer;
 class TShape;
 class ActiveTagTab;
@@ -61,6 +64,8 @@ class WindowServices;
 //     btREG "Registro" -> record_list_dialog.cpp
 //   spA, the activity indicator, at the end of the tab bar: the form's own,
 //     lent to the capture and the slave polling (tform1.cpp)
+//   StatusBar1 at the foot: lbESTADO, the chosen port's device and state
+//     (port_state_bar.cpp)
 //   FrameMonitor1 "Monitor da linha", a window of its own, F12  monitor/
 //     every frame on the line, decoded (frame_monitor_panel.cpp)
 //
@@ -102,6 +107,11 @@ public:
     // The activity indicator at the end of the tab bar, seen whichever tab is
     // in front: the capture and the slave polling light it around each wait.
     TShape* spA = nullptr;
+    // The connection in sight whichever tab is in front: the chosen COM
+    // number, its device and whether it is there ("conectado",
+    // "desconectado: aguardando o dispositivo", "porta ocupada", ...).
+    QStatusBar* StatusBar1 = nullptr;
+    QLabel* lbESTADO = nullptr;
     // Every frame on the line, decoded, in a window of its own; hidden until
     // F12 (monitor/).
     FrameMonitorPanel* FrameMonitor1 = nullptr;
@@ -127,6 +137,7 @@ protected:
 private:
     void BuildSheets();
     void BuildActivityIndicator();
+    void BuildPortStateBar();
     void BuildTimers();
     void GivePortControlsToWindow();
 
@@ -139,6 +150,7 @@ private:
     std::unique_ptr<ListTab> listTab_;
     std::unique_ptr<ActiveTagTab> activeTagTab_;
     std::unique_ptr<SerialNumberTab> serialNumberTab_;
+    PortStateBar* portState_ = nullptr; // owned by StatusBar1
     bool activated_ = false;
     bool closeWhenPortFree_ = false; // closing waits for the operation under way
 };

@@ -1,9 +1,7 @@
 #include "link/port_bindings.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "files/port_settings_file.h"
+#include "os/device_presence.h"
 
 namespace vr52lq {
 
@@ -12,8 +10,8 @@ std::vector<PortBinding> PortBindings()
     std::vector<PortBinding> bindings;
     for (int number = 1; number <= kPortCount; ++number) {
         PortBinding binding{number, DeviceForPort(number), false};
-        std::error_code error;
-        binding.present = std::filesystem::exists(binding.device.path, error);
+        // Asked of the system without opening it (a COM name on Windows).
+        binding.present = platform::DevicePresenceOf(binding.device.path) != platform::DevicePresence::Missing;
         bindings.push_back(std::move(binding));
     }
     return bindings;
