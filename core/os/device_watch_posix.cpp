@@ -87,11 +87,14 @@ bool DeviceWatch::TakeEvents()
             return any; // EAGAIN: nothing more waits
         for (ssize_t at = 0; at < n;) {
             const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-            any = true;
             // The folder itself went (the last adapter's by-id folder): its
-            // watch is gone, and the next Watch tries the folder again.
+            // watch is gone, and the next Watch tries the folder again. The
+            // end of a watch that Watch removed is no news.
             if (event->mask & IN_IGNORED)
-                std::erase_if(watches_->byFolder, [event](const auto& entry) { return entry.second == event->wd; });
+                any = std::erase_if(watches_->byFolder, [event](const auto& entry) { return entry.second == event->wd; })
+                      || any;
+            else
+                any = true;
             at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
         }
     }
