@@ -43,6 +43,10 @@ private:
     QString full_;
 };
 
+// The link has one listener: the newest window's bar, which an older window
+// closing after it must not silence.
+PortStateBar* listening = nullptr;
+
 // Device paths and the link's words are UTF-8.
 QString FromUtf8(const std::string& text)
 {
@@ -64,12 +68,19 @@ PortStateBar::PortStateBar(QStatusBar* bar, const int32_t& portNumber)
         connect(recheck_, &QTimer::timeout, this, [this] { Refresh(); });
         recheck_->start();
     }
-    vr52lq::SetConnectionListener([this] { RefreshSoon(); });
+    listening = this;
+    vr52lq::SetConnectionListener([] {
+        if (listening)
+            listening->RefreshSoon();
+    });
     Refresh();
 }
 
 PortStateBar::~PortStateBar()
 {
+    if (listening != this)
+        return;
+    listening = nullptr;
     vr52lq::SetConnectionListener({});
 }
 

@@ -7,7 +7,8 @@
 // kept by the one unit that uses it, whose header says what it keeps and what
 // puts it back:
 //   link/serial_link.h          the connection (PortOpen, PortHandle, BaudRate),
-//                               its queued input, hang-up and last error
+//                               its queued input, hang-up, last error and
+//                               failed open, the connection listener
 //   exchange/frame_exchange.h   whether the next request must drain the line
 //   link/serial_link_wait.h     how the link waits (the window's event loop)
 //   link/trace.h                the trace sink

@@ -106,10 +106,19 @@ private slots:
     void aLongNameKeepsTheStateInSight()
     {
         const int minimum = f_.form->minimumWidth();
+        const std::string longLink =
+            (devFolder() / "serial" / "by-id" / ("usb-Sim_Reader_" + std::string(150, 'A') + "-if00-port0")).string();
+        fs::create_symlink(f_.sim->DevicePath(), longLink);
+        vr52lq::SetPortDevice(1, longLink);
+        f_.form->btATU->click();
         f_.form->resize(minimum, f_.form->height());
-        QTRY_VERIFY_WITH_TIMEOUT(f_.form->lbESTADO->text().endsWith(U(": disponível")), kEventMs);
-        QVERIFY(f_.form->lbESTADO->width() >= f_.form->lbESTADO->sizeHint().width());
-        QCOMPARE(f_.form->lbESTADO->toolTip(), available());
+        QTRY_VERIFY_WITH_TIMEOUT(state().startsWith(QStringLiteral("COM 1 (%1 -> ").arg(QString::fromStdString(longLink))),
+                                 kEventMs);
+        QCOMPARE(f_.form->minimumWidth(), minimum);
+        const QString shown = f_.form->lbESTADO->text();
+        QVERIFY2(shown != state() && shown.startsWith(QStringLiteral("COM 1 (")) && shown.endsWith(U(": disponível")),
+                 qPrintable(shown));
+        QVERIFY(f_.form->lbESTADO->width() >= f_.form->lbESTADO->sizeHint().width()); // not cut at its end
     }
 
 private:
