@@ -1,5 +1,6 @@
 #include "port_state_bar.h"
 
+#include <QLabel>
 #include <QResizeEvent>
 #include <QSocketNotifier>
 #include <QStatusBar>

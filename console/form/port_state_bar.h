@@ -1,5 +1,4 @@
 #pragma once
-#include <QLabel>
 #include <QObject>
 
 #include <cstdint>
@@ -7,6 +6,7 @@
 
 #include "link/port_state.h"
 
+class QLabel;
 class QSocketNotifier;
 class QStatusBar;
 class QTimer;

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "exchange/frame_exchange.h"
+#include "link/port_state.h"
 #include "link/serial_link.h"
 #include "link/serial_link_wait.h"
 #include "os/serial_platform.h"
@@ -130,6 +131,19 @@ TEST_F(Healthy, AMissingPortIsNamedInPlainWords)
     EXPECT_FALSE(PortOpen);
     EXPECT_NE(LastPortError().find("COM99"), std::string::npos) << LastPortError();
     EXPECT_NE(LastPortError().find("não existe"), std::string::npos) << LastPortError();
+}
+
+// The window's state line asks the system for the COM name, without opening
+// the port.
+TEST_F(Healthy, ThePortsStateIsAskedOfItsComName)
+{
+    const std::string port = "COM" + std::to_string(TestPort());
+    EXPECT_EQ(PortStateLine(PortStateOf(TestPort())), "COM " + std::to_string(TestPort()) + " (" + port + "): conectado");
+    ClosePortIfOpen();
+    EXPECT_EQ(PortStateOf(TestPort()).presence, PortPresence::Available);
+    EXPECT_FALSE(OpenPortByNumber(99));
+    EXPECT_EQ(LastOpenFailure().fault, platform::OpenFault::Missing);
+    EXPECT_EQ(PortStateLine(PortStateOf(99)), "COM 99 (COM99): desconectado: aguardando o dispositivo");
 }
 
 TEST_F(Healthy, AnUnsupportedSpeedIsRefusedAtOpen)
