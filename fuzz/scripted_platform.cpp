@@ -94,12 +94,14 @@ std::string DefaultDevicePath(int portNumber)
     return "scripted" + std::to_string(portNumber);
 }
 
-Handle OpenDevice(const std::string& path, int32_t, std::string& error)
+Handle OpenDevice(const std::string& path, int32_t, std::string& error, OpenFault& fault)
 {
     if (path.empty()) {
         error = "no device";
+        fault = OpenFault::Missing;
         return kInvalidHandle;
     }
+    fault = OpenFault::None;
     return scripted::kHandle;
 }
 

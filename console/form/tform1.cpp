@@ -2,10 +2,13 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -15,6 +18,7 @@
 #include "link_wait_events.h"
 #include "monitor/monitor_attachment.h"
 #include "station/station_attachment.h"
+#include "port_state_bar.h"
 #include "tabs/active_tag/active_tag_tab.h"
 #include "tabs/config/config_tab.h"
 #include "tabs/config/profile_group.h"
@@ -59,6 +63,7 @@ TForm1::TForm1(QWidget* parent)
     Estacao1 = station_->window;
     PageControl1->setCurrentIndex(0);
     GivePortControlsToWindow();
+    BuildPortStateBar();
     // Below this a caption or a column would be cut; above it the memos and
     // the grid take the room.
     setMinimumSize(minimumSizeHint());
@@ -135,6 +140,22 @@ void TForm1::BuildActivityIndicator()
     PageControl1->setCornerWidget(corner, Qt::TopRightCorner);
 }
 
+// Below the tabs. A new port or device chosen on "Configurações" changes
+// what it shows; the tab's own handlers run first, the refresh after them.
+void TForm1::BuildPortStateBar()
+{
+    StatusBar1 = Named(new QStatusBar(this), "StatusBar1");
+    StatusBar1->setSizeGripEnabled(false);
+    layout()->addWidget(StatusBar1);
+    portState_ = new PortStateBar(StatusBar1, PortNumber);
+    lbESTADO = portState_->Label();
+    const auto refresh = [this] { portState_->RefreshSoon(); };
+    connect(cbSER, &QComboBox::currentIndexChanged, portState_, refresh);
+    connect(cbDEV, &QComboBox::activated, portState_, refresh);
+    connect(cbDEV->lineEdit(), &QLineEdit::returnPressed, portState_, refresh);
+    connect(btATU, &QPushButton::clicked, portState_, refresh);
+}
+
 // Disabled until a loop's start button starts one; each loop connects its tick.
 void TForm1::BuildTimers()
 {
@@ -201,6 +222,7 @@ void TForm1::showEvent(QShowEvent* event)
         if (isWindow() && screen())
             move(screen()->availableGeometry().center() - rect().center());
         FormActivate();
+        portState_->RefreshSoon();
     }
     QWidget::showEvent(event);
 }

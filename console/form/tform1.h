@@ -14,8 +14,11 @@
 #include "tabs/slave/slave_controls.h"
 #include "text/win1252.h"
 
+class QLabel;
+class QStatusBar;
 class QTabWidget;
 class FrameMonitorPanel;
+class PortStateBar;
 class QTimer;
 class TShape;
 struct StationAttachment;
@@ -65,6 +68,8 @@ class WindowServices;
 //     (serial_number_tab.cpp, settled by the record: serial_number_record.cpp)
 //   spA, the activity indicator, at the end of the tab bar: the form's own,
 //     lent to the capture and the slave polling (tform1.cpp)
+//   StatusBar1 at the foot: lbESTADO, the chosen port's device and state
+//     (port_state_bar.cpp)
 //   FrameMonitor1 "Monitor da linha", a window of its own, F12  monitor/
 //     every frame on the line, decoded (frame_monitor_panel.cpp)
 //   fmEstacao "Estação de produção", a window of its own     station/
@@ -109,6 +114,11 @@ public:
     // The activity indicator at the end of the tab bar, seen whichever tab is
     // in front: the capture and the slave polling light it around each wait.
     TShape* spA = nullptr;
+    // The connection in sight whichever tab is in front: the chosen COM
+    // number, its device and whether it is there ("conectado",
+    // "desconectado: aguardando o dispositivo", "porta ocupada", ...).
+    QStatusBar* StatusBar1 = nullptr;
+    QLabel* lbESTADO = nullptr;
     // Every frame on the line, decoded, in a window of its own; hidden until
     // F12 (monitor/).
     FrameMonitorPanel* FrameMonitor1 = nullptr;
@@ -137,6 +147,7 @@ protected:
 private:
     void BuildSheets();
     void BuildActivityIndicator();
+    void BuildPortStateBar();
     void BuildTimers();
     void GivePortControlsToWindow();
 
@@ -151,6 +162,7 @@ private:
     std::unique_ptr<ActiveTagTab> activeTagTab_;
     std::unique_ptr<SerialNumberTab> serialNumberTab_;
     std::unique_ptr<StationAttachment> station_;
+    PortStateBar* portState_ = nullptr; // owned by StatusBar1
     bool activated_ = false;
     bool closeWhenPortFree_ = false; // closing waits for the operation under way
 };

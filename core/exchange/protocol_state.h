@@ -7,8 +7,10 @@
 // kept by the one unit that uses it, whose header says what it keeps and what
 // puts it back:
 //   link/serial_link.h          the connection (PortOpen, PortHandle, BaudRate),
-//                               its queued input, hang-up and last error
+//                               its queued input, hang-up, last error and
+//                               failed open, the connection listener
 //   exchange/late_reply_guard.h the late replies the next request waits out
+//   exchange/frame_exchange.h   whether the next request must drain the line
 //   link/serial_link_wait.h     how the link waits (the window's event loop)
 //   link/trace.h                the trace sink
 //   link/port_names.h           the devices of the COM numbers for this run

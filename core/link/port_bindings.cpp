@@ -1,7 +1,7 @@
 #include "link/port_bindings.h"
 
 #include "formats/port_settings_file.h"
-#include "os/serial_presence.h"
+#include "os/device_presence.h"
 
 namespace vr52lq {
 
@@ -10,7 +10,8 @@ std::vector<PortBinding> PortBindings()
     std::vector<PortBinding> bindings;
     for (int number = 1; number <= kPortCount; ++number) {
         PortBinding binding{number, DeviceForPort(number), false};
-        binding.present = platform::DevicePresent(binding.device.path);
+        // Asked of the system without opening it (a COM name on Windows).
+        binding.present = platform::DevicePresenceOf(binding.device.path) != platform::DevicePresence::Missing;
         bindings.push_back(std::move(binding));
     }
     return bindings;

@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "os/environment.h"
-#include "os/serial_presence.h"
+#include "os/device_presence.h"
 
 namespace vr52lq {
 namespace {

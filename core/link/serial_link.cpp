@@ -30,6 +30,9 @@ std::vector<uint8_t> inputBuffer;
 uint64_t discardedInput = 0;
 std::string devicePath;
 std::string lastError;
+OpenFailure lastFailure;
+uint64_t openAttempts = 0;
+std::function<void()> connectionListener;
 // Set when the device went away; a hung-up descriptor reports "readable"
 // forever, so nothing waits on it again until the next open.
 bool hungUp = false;
@@ -40,11 +43,20 @@ uint32_t transferLimitMs(int32_t count)
     return static_cast<uint32_t>(250LL * std::max(count, 0) + 200);
 }
 
+void connectionChanged()
+{
+    if (connectionListener)
+        connectionListener();
+}
+
 void deviceLost()
 {
-    if (!hungUp)
+    const bool first = !hungUp;
+    if (first)
         lastError = DeviceGoneText(devicePath);
     hungUp = true;
+    if (first)
+        connectionChanged();
 }
 
 bool usable()
@@ -113,13 +125,17 @@ bool OpenPort(const std::string& deviceName)
     discardedInput = 0;
     hungUp = false;
     std::string error;
-    PortHandle = platform::OpenDevice(devicePath, BaudRate, error);
+    platform::OpenFault fault = platform::OpenFault::None;
+    PortHandle = platform::OpenDevice(devicePath, BaudRate, error, fault);
     const bool ok = PortHandle != platform::kInvalidHandle;
     // The words of an earlier failure would otherwise outlive a good open.
     lastError = ok ? std::string() : error;
     if (ok)
         ++connectionNumber;
+    ++openAttempts;
+    lastFailure = ok ? OpenFailure{} : OpenFailure{devicePath, fault, openAttempts};
     traceEvent(TraceKind::Open, ok ? devicePath : error, ok);
+    connectionChanged();
     return ok;
 }
 
@@ -134,6 +150,7 @@ void ClosePort()
     // A stale descriptor number could later name some other open file.
     PortHandle = platform::kInvalidHandle;
     traceEvent(TraceKind::Close, devicePath);
+    connectionChanged();
 }
 
 void ClosePortIfOpen()
@@ -317,6 +334,16 @@ const std::string& LastPortError()
     return lastError;
 }
 
+const OpenFailure& LastOpenFailure()
+{
+    return lastFailure;
+}
+
+void SetConnectionListener(std::function<void()> listener)
+{
+    connectionListener = std::move(listener);
+}
+
 void ResetLinkState()
 {
     ClosePortIfOpen();
@@ -325,6 +352,7 @@ void ResetLinkState()
     discardedInput = 0;
     devicePath.clear();
     lastError.clear();
+    lastFailure = {};
     hungUp = false;
 }
 

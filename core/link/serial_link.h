@@ -1,6 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
+
+#include "os/serial_platform.h"
 
 // The serial link: one connection to the reader for the whole process, kept
 // in serial_link.cpp (the variables below, the input the link has taken from
@@ -100,6 +103,22 @@ std::string DeviceGoneText(const std::string& path);
 // helps, how to fix it) or the transfer that lost the device; empty after a
 // successful open.
 const std::string& LastPortError();
+
+// The last open that failed: the device it named, which kind of failure
+// (LastPortError has its words), and which attempt it was (attempts are
+// numbered from 1 for the run, so one failure is told from the next); a good
+// open clears it (attempt 0).
+struct OpenFailure {
+    std::string device;
+    platform::OpenFault fault = platform::OpenFault::None;
+    uint64_t attempt = 0;
+};
+const OpenFailure& LastOpenFailure();
+
+// Heard after every open (good or failed), close and loss of the device, so
+// that a display of the port's state follows them without asking on a timer.
+// One listener for the process; an empty one removes it.
+void SetConnectionListener(std::function<void()> listener);
 
 // Closes any connection and puts the link's own state back as at start:
 // 19200 bit/s, no error, nothing queued (see ResetProtocolState).

@@ -29,9 +29,23 @@ inline constexpr bool kHandleIsDescriptor = true;
 // POSIX, \\.\COM<n> on Windows (the real port n).
 std::string DefaultDevicePath(int portNumber);
 
+// Why an open failed, for a display of the port's state.
+enum class OpenFault {
+    None,
+    Missing, // no such device
+    Busy,    // another program holds it
+    Denied,  // this user may not open it
+    Other,   // not a serial port, a speed it does not take, ...
+};
+
 // Opens `path` exclusively and raw at `baud`; kInvalidHandle on failure with
-// `error` in plain words naming the path.
-Handle OpenDevice(const std::string& path, int32_t baud, std::string& error);
+// `error` in plain words naming the path, and `fault` saying which kind.
+Handle OpenDevice(const std::string& path, int32_t baud, std::string& error, OpenFault& fault);
+inline Handle OpenDevice(const std::string& path, int32_t baud, std::string& error)
+{
+    OpenFault fault = OpenFault::None;
+    return OpenDevice(path, baud, error, fault);
+}
 void CloseDevice(Handle handle);
 
 enum class Wait { Ready, Timeout, Hangup };

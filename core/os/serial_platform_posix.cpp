@@ -42,6 +42,19 @@ speed_t speedFor(int32_t baud)
     }
 }
 
+OpenFault openFault(int error)
+{
+    switch (error) {
+    case ENOENT:
+    case ENXIO:
+    case ENODEV: return OpenFault::Missing;
+    case EACCES:
+    case EPERM: return OpenFault::Denied;
+    case EBUSY: return OpenFault::Busy;
+    default: return OpenFault::Other;
+    }
+}
+
 std::string openFailureText(const std::string& path, int error)
 {
     switch (error) {
@@ -114,21 +127,25 @@ std::string DefaultDevicePath(int portNumber)
     return "/dev/ttyS" + std::to_string(portNumber - 1);
 }
 
-Handle OpenDevice(const std::string& path, int32_t baud, std::string& error)
+Handle OpenDevice(const std::string& path, int32_t baud, std::string& error, OpenFault& fault)
 {
+    fault = OpenFault::Other;
     if (!IsSupportedSpeed(baud)) {
         error = UnsupportedSpeedText(baud, path);
         return kInvalidHandle;
     }
     const Handle fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        error = openFailureText(path, errno);
+        const int failure = errno;
+        error = openFailureText(path, failure);
+        fault = openFault(failure);
         return kInvalidHandle;
     }
     // TIOCEXCL keeps other users out; root ignores it, so an advisory lock
     // keeps out a second copy of this program (or any flock-aware tool).
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         error = openFailureText(path, EBUSY);
+        fault = OpenFault::Busy;
         ::close(fd);
         return kInvalidHandle;
     }
@@ -142,6 +159,7 @@ Handle OpenDevice(const std::string& path, int32_t baud, std::string& error)
     // A connection starts with empty queues: nothing the device sent while
     // nobody held the port is taken for part of this conversation.
     ::tcflush(fd, TCIOFLUSH);
+    fault = OpenFault::None;
     return fd;
 }
 

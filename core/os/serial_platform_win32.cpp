@@ -67,6 +67,21 @@ std::string portName(const std::string& path)
     return path.rfind("\\\\.\\", 0) == 0 ? path.substr(4) : path;
 }
 
+OpenFault openFault(DWORD error)
+{
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_NETPATH: return OpenFault::Missing;
+    // What Windows answers for a port that another program holds open.
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_BUSY: return OpenFault::Busy;
+    default: return OpenFault::Other;
+    }
+}
+
 std::string openFailureText(const std::string& path, DWORD error)
 {
     const std::string name = portName(path);
@@ -199,8 +214,9 @@ std::string DefaultDevicePath(int portNumber)
     return "\\\\.\\COM" + std::to_string(portNumber);
 }
 
-Handle OpenDevice(const std::string& path, int32_t baud, std::string& error)
+Handle OpenDevice(const std::string& path, int32_t baud, std::string& error, OpenFault& fault)
 {
+    fault = OpenFault::Other;
     if (!IsSupportedSpeed(baud)) {
         error = UnsupportedSpeedText(baud, portName(path));
         return kInvalidHandle;
@@ -210,7 +226,9 @@ Handle OpenDevice(const std::string& path, int32_t baud, std::string& error)
     const HANDLE device = ::CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                         FILE_FLAG_OVERLAPPED, nullptr);
     if (device == INVALID_HANDLE_VALUE) {
-        error = openFailureText(path, ::GetLastError());
+        const DWORD failure = ::GetLastError();
+        error = openFailureText(path, failure);
+        fault = openFault(failure);
         return kInvalidHandle;
     }
     DCB probe{};
@@ -234,6 +252,7 @@ Handle OpenDevice(const std::string& path, int32_t baud, std::string& error)
     // A connection starts with empty queues: nothing the device sent while
     // nobody held the port is taken for part of this conversation.
     ::PurgeComm(device, PURGE_RXCLEAR | PURGE_TXCLEAR);
+    fault = OpenFault::None;
     return keep(std::move(port));
 }
 

@@ -12,6 +12,7 @@
 #include "exchange/frame_exchange.h"
 #include "exchange/protocol_state.h"
 #include "files/late_reply_mark.h"
+#include "link/port_state.h"
 #include "link/serial_link.h"
 #include "link/serial_link_wait.h"
 #include "os/serial_platform.h"
@@ -137,6 +138,19 @@ TEST_F(Healthy, AMissingPortIsNamedInPlainWords)
     EXPECT_FALSE(PortOpen);
     EXPECT_NE(LastPortError().find("COM99"), std::string::npos) << LastPortError();
     EXPECT_NE(LastPortError().find("não existe"), std::string::npos) << LastPortError();
+}
+
+// The window's state line asks the system for the COM name, without opening
+// the port.
+TEST_F(Healthy, ThePortsStateIsAskedOfItsComName)
+{
+    const std::string port = "COM" + std::to_string(TestPort());
+    EXPECT_EQ(PortStateLine(PortStateOf(TestPort())), "COM " + std::to_string(TestPort()) + " (" + port + "): conectado");
+    ClosePortIfOpen();
+    EXPECT_EQ(PortStateOf(TestPort()).presence, PortPresence::Available);
+    EXPECT_FALSE(OpenPortByNumber(99));
+    EXPECT_EQ(LastOpenFailure().fault, platform::OpenFault::Missing);
+    EXPECT_EQ(PortStateLine(PortStateOf(99)), "COM 99 (COM99): desconectado: aguardando o dispositivo");
 }
 
 TEST_F(Healthy, AnUnsupportedSpeedIsRefusedAtOpen)

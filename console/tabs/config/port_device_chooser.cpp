@@ -57,7 +57,6 @@ void ConfigTab::BuildDeviceChooser(QWidget* box)
     }
     // An unreadable settings file leaves every port at its default; a saved
     // device that is gone is shown as missing, and only an open reports it.
-    vr52lq::LoadSavedPortBindings();
     btATUClick();
 }
 
@@ -86,6 +85,9 @@ void ConfigTab::ShowPortDevice()
 
 void ConfigTab::btATUClick()
 {
+    // A binding saved meanwhile (vr52lq-cli bind-port) is in the file, not
+    // yet in force for this run.
+    vr52lq::LoadSavedPortBindings();
     c_.cbDEV->clear();
     for (const auto& device : vr52lq::FindSerialDevices(vr52lq::SerialDeviceFolder())) {
         c_.cbDEV->addItem(FromPath(device.path));

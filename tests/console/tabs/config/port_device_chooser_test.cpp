@@ -104,6 +104,32 @@ private slots:
         QVERIFY(f_.form->cbDEV->isEnabled());
     }
 
+    // vr52lq-cli bind-port while the window runs writes the bindings file;
+    // the window takes it in at the next "Atualizar", as it does an unbind.
+    void aBindingSavedByTheToolIsSeenAtAtualizar()
+    {
+        startWithReaderUnderById();
+        f_.form->cbSER->setCurrentIndex(1);
+        QCOMPARE(f_.form->cbDEV->currentText(), QStringLiteral("/dev/ttyS1"));
+        vr52lq::WritePortBinding(vr52lq::PortSettingsPath(), 2, byIdPath().toStdString());
+        f_.form->cbSER->setCurrentIndex(0);
+        f_.form->cbSER->setCurrentIndex(1);
+        QCOMPARE(f_.form->cbDEV->currentText(), QStringLiteral("/dev/ttyS1")); // read at start only
+
+        f_.form->btATU->click();
+        QCOMPARE(f_.form->cbDEV->currentText(), byIdPath());
+        QCOMPARE(f_.form->lbORIG->text(), QStringLiteral("salvo"));
+        QTRY_VERIFY2(f_.form->lbESTADO->toolTip().startsWith(QStringLiteral("COM 2 (%1 -> ").arg(byIdPath())),
+                     qPrintable(f_.form->lbESTADO->toolTip()));
+        clickBeep();
+        QVERIFY(!f_.sim->Requests().empty());
+
+        vr52lq::WritePortBinding(vr52lq::PortSettingsPath(), 2, "");
+        f_.form->btATU->click();
+        QCOMPARE(f_.form->cbDEV->currentText(), QStringLiteral("/dev/ttyS1"));
+        QVERIFY(f_.form->lbORIG->text().startsWith(U("padrão")));
+    }
+
     void vanishedDeviceShowsAsMissingWithoutABoxAtStart()
     {
         vr52lq::WritePortBinding(vr52lq::PortSettingsPath(), 3, devPath("ttyUSB9").toStdString());

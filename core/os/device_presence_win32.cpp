@@ -1,15 +1,15 @@
+#include "os/device_presence.h"
+
 #include <windows.h>
 
 #include <algorithm>
 #include <cwctype>
+#include <iterator>
 
-#include "os/serial_presence.h"
 #include "os/wide_text.h"
 
 namespace vr52lq::platform {
 namespace {
-
-constexpr const wchar_t* kDevicePrefix = L"\\\\.\\";
 
 // "COM12" -> 12; 0 for any other name.
 int comNumber(const std::wstring& name)
@@ -45,16 +45,20 @@ std::vector<std::wstring> dosDeviceNames()
 
 } // namespace
 
-bool DevicePresent(const std::string& path)
+DevicePresence DevicePresenceOf(const std::string& path)
 {
-    std::wstring name = Utf8ToWide(path);
-    if (name.rfind(kDevicePrefix, 0) == 0)
-        name.erase(0, wcslen(kDevicePrefix));
+    // "\\.\COM3" names the system's device COM3, which QueryDosDevice knows
+    // while the port exists (a USB adapter's disappears when it is pulled).
+    const std::string prefix = "\\\\.\\";
+    const std::string name = path.rfind(prefix, 0) == 0 ? path.substr(prefix.size()) : path;
+    if (name.empty() || name.find_first_of("\\/") != std::string::npos)
+        return DevicePresence::Present; // no device name to ask about: the open will tell
     wchar_t target[1024];
-    if (name.find_first_of(L"\\/") == std::wstring::npos && ::QueryDosDeviceW(name.c_str(), target, 1024) != 0)
-        return true;
-    return ::GetFileAttributesW(Utf8ToWide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+    if (::QueryDosDeviceW(Utf8ToWide(name).c_str(), target, static_cast<DWORD>(std::size(target))) != 0)
+        return DevicePresence::Present;
+    return ::GetLastError() == ERROR_INSUFFICIENT_BUFFER ? DevicePresence::Present : DevicePresence::Missing;
 }
+
 
 std::vector<std::string> SystemSerialPorts()
 {
