@@ -34,8 +34,8 @@ struct RecordOptions {
     bool reconnect = false;
 };
 
-// Takes --summary, "--csv ARQUIVO" and --reconnect out of `args`, leaving the rest for the
-// capture's own options; nullopt when --csv has no file.
+// Takes --summary, "--csv ARQUIVO" and --reconnect out of `args`, leaving the
+// rest for the capture's own options; nullopt when --csv has no file.
 std::optional<RecordOptions> takeRecordOptions(std::vector<std::string>& args)
 {
     RecordOptions options;

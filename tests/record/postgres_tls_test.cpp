@@ -47,9 +47,15 @@ protected:
         ::unsetenv("VR52LQ_RECORD_PATH");
         ::unsetenv("PGPASSWORD");
         ::setenv("PGPASSFILE", folder_.path("pgpass").c_str(), 1);
+        // Which record a station numbers by is the test's own, never the user's.
+        ::setenv("VR52LQ_STATION_FILE", folder_.path("estacao.ini").c_str(), 1);
     }
 
-    void TearDown() override { ::unsetenv("PGPASSFILE"); }
+    void TearDown() override
+    {
+        ::unsetenv("PGPASSFILE");
+        ::unsetenv("VR52LQ_STATION_FILE");
+    }
 
     static std::string verifiedUrl()
     {
