@@ -4,6 +4,8 @@
 // had to discard included. With --summary the table of the tags it saw is
 // printed at the end however the capture ends; with --csv ARQUIVO one line a
 // frame is written as it comes (capture/capture_recorder.h, as the window's).
+// With --reconnect a device that goes away is waited for and the capture
+// goes on when it is back, its count, summary and file across the gap.
 #include <optional>
 
 #include "capture/capture_recorder.h"
@@ -13,10 +15,12 @@
 #include "files/file_error.h"
 #include "link/serial_link.h"
 #include "stop_on_interrupt.h"
+#include "wait_for_device.h"
 
 namespace vr52lq::cli {
 namespace {
-const char* const kCaptureUsage = "--protocol 0|1|2 [--frames K] [--answer ack|relay|beep] [--summary] [--csv ARQUIVO]";
+const char* const kCaptureUsage =
+    "--protocol 0|1|2 [--frames K] [--answer ack|relay|beep] [--summary] [--csv ARQUIVO] [--reconnect]";
 
 struct CaptureArgs {
     int protocol = -1;
@@ -27,13 +31,15 @@ struct CaptureArgs {
 struct RecordOptions {
     bool summary = false;
     std::string csvPath; // empty: no file
+    bool reconnect = false;
 };
 
-// Takes --summary and "--csv ARQUIVO" out of `args`, leaving the rest for the
-// capture's own options; nullopt when --csv has no file.
+// Takes --summary, "--csv ARQUIVO" and --reconnect out of `args`, leaving the
+// rest for the capture's own options; nullopt when --csv has no file.
 std::optional<RecordOptions> takeRecordOptions(std::vector<std::string>& args)
 {
     RecordOptions options;
+    options.reconnect = TakeReconnect(args);
     std::vector<std::string> rest;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--summary") {
@@ -109,12 +115,13 @@ int capture(std::vector<std::string> args)
     int captured = 0;
     uint8_t err = 0;
     // Ctrl+C ends the loop after the read under way (at most the first-byte
-    // limit on a silent line); a device that went away, an output that takes
-    // no more lines or a CSV file that takes no more (no tag is confirmed that
-    // nobody sees), at once.
+    // limit on a silent line); a device that went away (unless waited for),
+    // an output that takes no more lines or a CSV file that takes no more (no
+    // tag is confirmed that nobody sees), at once.
     const auto lost = [&] { return OutputFailed() || !recorder.CsvError().empty(); };
-    while (!StopOnInterrupt::Requested() && !PortHungUp() && !lost() &&
-           (parsed->frames == 0 || captured < parsed->frames)) {
+    while (!StopOnInterrupt::Requested() && !lost() && (parsed->frames == 0 || captured < parsed->frames)) {
+        if (PortHungUp() && (!recordOptions->reconnect || !WaitForDeviceBack()))
+            break;
         const int limit = parsed->frames == 0 ? 0 : parsed->frames - captured;
         captured += session.ReadFrames(parsed->answer, limit, PrintLine, err, lost, &recorder);
     }

@@ -49,8 +49,9 @@ const std::map<std::string, std::string>& commandSummaries()
         {"read-supply-delay", "lê o delay da fonte de 24 V"},
         {"write-supply-delay", "grava o delay da fonte de 24 V (0 a 2000 ms, múltiplo de 100)"},
         {"capture", "captura em modo master até K quadros ou Ctrl+C; --summary: a tabela dos tags vistos ao fim; "
-                    "--csv: uma linha por quadro"},
-        {"monitor", "escuta a linha sem enviar nada e mostra cada quadro, decodificado"},
+                    "--csv: uma linha por quadro; --reconnect: espera o dispositivo que sumiu e continua"},
+        {"monitor", "escuta a linha sem enviar nada e mostra cada quadro, decodificado; --reconnect: espera o "
+                    "dispositivo que sumiu e continua"},
         {"upload-list", "carrega uma lista de tags de um arquivo na memória do leitor"},
         {"download-list", "descarrega a lista de tags do leitor num arquivo"},
         {"active-tag", "envia uma instrução a um tag ativo pelo rádio do leitor"},

@@ -1,6 +1,7 @@
 // monitor: listens on the port without sending anything and prints every
 // block it sees, decoded (a reader in master mode, or a second adapter tapping
-// a line), until S seconds pass, Ctrl+C, or the device goes away.
+// a line), until S seconds pass, Ctrl+C, or the device goes away; with
+// --reconnect a device that goes away is waited for (within the S seconds).
 #include <algorithm>
 #include <chrono>
 #include <optional>
@@ -12,12 +13,13 @@
 #include "monitor/frame_monitor.h"
 #include "reports/report_lines.h"
 #include "stop_on_interrupt.h"
+#include "wait_for_device.h"
 
 namespace vr52lq::cli {
 namespace {
 using Clock = std::chrono::steady_clock;
 
-const char* const kMonitorUsage = "[--baud N] [--seconds S] [--protocol 0|1|2]";
+const char* const kMonitorUsage = "[--baud N] [--seconds S] [--protocol 0|1|2] [--reconnect]";
 const char* const kListening = "Escutando a linha (nada é enviado)...";
 const char* const kMonitorEnded = "Monitor finalizado!";
 
@@ -29,11 +31,13 @@ struct MonitorArgs {
     int32_t baud = 0; // 0: the tool's --baud (19200 by default)
     int32_t seconds = 0; // 0: until stopped
     int protocol = -1;
+    bool reconnect = false;
 };
 
-std::optional<MonitorArgs> parseMonitor(const std::vector<std::string>& args)
+std::optional<MonitorArgs> parseMonitor(std::vector<std::string> args)
 {
     MonitorArgs parsed;
+    parsed.reconnect = TakeReconnect(args);
     if (args.size() % 2 != 0)
         return std::nullopt;
     for (std::size_t i = 0; i < args.size(); i += 2) {
@@ -90,16 +94,22 @@ int monitor(const std::vector<std::string>& args)
     FrameMonitor frames(Clock::now(), true);
     frames.SetCaptureProtocol(parsed->protocol);
     const auto end = Clock::now() + std::chrono::seconds(parsed->seconds);
+    const auto timeUp = [&] { return parsed->seconds && Clock::now() >= end; };
     int code = kOk;
     while (!StopOnInterrupt::Requested() && !OutputFailed()) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now());
         if (parsed->seconds && left.count() <= 0)
             break;
+        if (listenOnce(frames, parsed->seconds ? std::min(kSlice, left) : kSlice))
+            continue;
+        // A frame cut by the gap is told as cut, not joined to what follows.
+        print(frames.Flush());
+        if (parsed->reconnect && WaitForDeviceBack(timeUp))
+            continue;
         // The tool names the device that went once the command ends.
-        if (!listenOnce(frames, parsed->seconds ? std::min(kSlice, left) : kSlice)) {
+        if (PortHungUp())
             code = kFailed;
-            break;
-        }
+        break;
     }
     print(frames.Flush());
     CloseOwnPort();

@@ -9,9 +9,11 @@
 namespace console {
 
 namespace {
-constexpr int kReopenIntervalMs = 1000;
-constexpr const char* kReopening = "Tentando abrir a porta novamente a cada segundo...";
-constexpr const char* kReopened = "Porta aberta novamente: captura retomada.";
+// A device that is back is found within a second, at the cost of one open
+// attempt (a file that is not there) twice a second.
+constexpr int kReopenIntervalMs = 500;
+constexpr const char* kWaiting = "Dispositivo desconectado: aguardando que volte...";
+constexpr const char* kBack = "Dispositivo de volta.";
 } // namespace
 
 Loop::Loop(WindowServices& window, LoopSettings settings)
@@ -30,7 +32,6 @@ void Loop::Click()
     // Between two attempts to reopen there is no tick under way to end it.
     if (reopening_) {
         s_.timer->stop();
-        reopening_ = false;
         End();
     }
 }
@@ -82,26 +83,26 @@ void Loop::Tick()
 }
 
 // Every later exchange on a vanished device would fail at once: the loop
-// says so once and lets the port go.
+// says so once, lets the port go and waits for the device, still holding
+// the port against the other controls.
 void Loop::DeviceGone()
 {
     if (s_.log)
         WindowServices::AddLine(s_.log, vr52lq::LastPortError());
     vr52lq::ClosePortIfOpen();
-    if (!s_.reopens || !*s_.running) {
-        *s_.running = false;
+    if (!*s_.running) {
         End();
         return;
     }
-    reopening_ = true;
-    WindowServices::AddLine(s_.log, kReopening);
+    SetWaiting(true);
+    if (s_.log)
+        WindowServices::AddLine(s_.log, kWaiting);
     s_.timer->start(kReopenIntervalMs);
 }
 
 void Loop::TryReopen()
 {
     if (!*s_.running) {
-        reopening_ = false;
         End();
         return;
     }
@@ -109,14 +110,21 @@ void Loop::TryReopen()
         s_.timer->start(kReopenIntervalMs);
         return;
     }
-    reopening_ = false;
-    WindowServices::AddLine(s_.log, kReopened);
+    SetWaiting(false);
+    if (s_.log)
+        WindowServices::AddLine(s_.log, kBack);
     s_.timer->start(intervalMs_);
+}
+
+void Loop::SetWaiting(bool waiting)
+{
+    reopening_ = waiting;
+    s_.button->setToolTip(waiting ? QString::fromUtf8(kWaiting) : QString());
 }
 
 void Loop::End()
 {
-    reopening_ = false;
+    SetWaiting(false);
     s_.timer->setInterval(intervalMs_);
     s_.button->setText(QString::fromUtf8(s_.startCaption));
     vr52lq::ClosePortIfOpen();
@@ -129,7 +137,7 @@ void Loop::Abandon()
 {
     s_.timer->stop();
     s_.timer->setInterval(intervalMs_);
-    reopening_ = false;
+    SetWaiting(false);
     *s_.running = false;
     ReleasePort();
 }

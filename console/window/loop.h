@@ -30,11 +30,11 @@ struct LoopSettings {
     std::function<void()> started = {}; // the start line and what the start changes
     std::function<void()> tick = {};    // one exchange and its outcome
     std::function<void()> ended = {};   // after the port is closed: undo and end line
-    // The device went away during a tick: the line naming it goes here. The
-    // loop then ends, or, when it reopens, keeps trying to open the port
-    // once a second until the device is back or the button stops it.
+    // The device went away during a tick: the line naming it and the wait
+    // for it go here. The loop keeps its state and tries to open the port
+    // again every half second on its own timer; the first tick after the
+    // device is back goes on where it stopped. The button stops it meanwhile.
     QPlainTextEdit* log = nullptr;
-    bool reopens = false;
 };
 
 class Loop {
@@ -52,6 +52,9 @@ public:
     // The window is closing: the timer stops and the flag clears, without a
     // last exchange. The caller closes the port.
     void Abandon();
+    // Between the device going away and its return (the button's tooltip
+    // says so too).
+    bool WaitingForDevice() const { return reopening_; }
 
 private:
     void Start();
@@ -60,10 +63,11 @@ private:
     void ReleasePort();
     void DeviceGone();
     void TryReopen();
+    void SetWaiting(bool waiting);
 
     WindowServices& window_;
     LoopSettings s_;
-    int intervalMs_; // the timer's own; reopening uses a slower one
+    int intervalMs_; // the timer's own; reopening uses its own pace
     bool holdsPort_ = false;
     bool reopening_ = false;
 };

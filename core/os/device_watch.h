@@ -33,6 +33,13 @@ public:
     // came, went, was renamed, or changed its owner or mode.
     bool TakeEvents();
 
+    // Waits until a name comes or goes in a watched folder (then takes the
+    // events), a signal arrives (Ctrl+C), or `ms` pass: true on an event.
+    // Where there is nothing to wait on it returns after `ms`, or sooner on
+    // a system whose signals do not cut a wait short (Windows: within
+    // 100 ms), so that a caller looking at a stop flag sees it in time.
+    bool WaitForEvent(int ms);
+
 private:
     struct Watches;
     std::unique_ptr<Watches> watches_;

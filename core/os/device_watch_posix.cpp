@@ -1,5 +1,6 @@
 #include "os/device_watch.h"
 
+#include <poll.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -98,6 +99,14 @@ bool DeviceWatch::TakeEvents()
             at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
         }
     }
+}
+
+bool DeviceWatch::WaitForEvent(int ms)
+{
+    // With no descriptor, poll on nothing is a pause a signal still ends.
+    pollfd watched{watches_->descriptor, POLLIN, 0};
+    const int ready = ::poll(&watched, watched.fd >= 0 ? 1 : 0, ms < 0 ? 0 : ms);
+    return ready > 0 && TakeEvents();
 }
 
 } // namespace vr52lq::platform

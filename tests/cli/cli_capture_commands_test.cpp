@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -159,4 +160,99 @@ TEST_F(CliCaptureSummary, AFileThatCannotBeCreatedStopsBeforeThePortOpens)
         const CliResult bad = cli(args);
         EXPECT_EQ(bad.exitCode, 64) << bad.err;
     }
+}
+
+namespace {
+// Reads what the tool writes until `done` holds or the time is up.
+template <typename Done>
+bool readUntil(CliProcess& process, Done done, std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done() && std::chrono::steady_clock::now() < deadline)
+        process.WaitForOutput("\x7F\x7F", milliseconds(100)); // reads what came meanwhile
+    return done();
+}
+
+// An adapter pulled out for two seconds and plugged back: its by-id link goes
+// and comes back with it, a new device behind the same name.
+class CliCaptureReconnect : public ::testing::Test {
+protected:
+    void plug() { reader_ = std::make_unique<vr52sim::SimulatedReader>(vr52sim::Options{.linkPath = link_}); }
+    std::vector<std::string> capture(std::vector<std::string> args)
+    {
+        args.insert(args.begin(), {VR52LQ_CLI_PATH, "--device", link_, "capture", "--protocol", "1"});
+        return args;
+    }
+    TempFolder folder_;
+    std::string link_ = folder_.path("com1");
+    std::unique_ptr<vr52sim::SimulatedReader> reader_;
+};
+
+long msSince(std::chrono::steady_clock::time_point start)
+{
+    return static_cast<long>(
+        std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - start).count());
+}
+
+constexpr const char* kWaiting = "dispositivo desconectado: aguardando que volte";
+constexpr const char* kBack = "dispositivo de volta";
+} // namespace
+
+TEST_F(CliCaptureReconnect, FramesAndSummaryCountAcrossTheGap)
+{
+    plug();
+    CliProcess process(capture({"--frames", "20", "--summary", "--reconnect"}));
+    ASSERT_TRUE(process.WaitForOutput("Capturando TAG...\n", seconds(10))) << process.err;
+    // What the driver still held unread when the device went, the system
+    // throws away with it (a pulled adapter too): the frames go before the pull.
+    reader_->StartMaster(1, "0000000001", 20, 12);
+    ASSERT_TRUE(readUntil(process, [&] { return occurrences(process.out, "Decimal: 1\n") == 12; }, seconds(5)))
+        << process.out;
+    const int before = reader_->framesSent();
+    reader_.reset();
+    ASSERT_TRUE(readUntil(process, [&] { return occurrences(process.err, kWaiting) == 1; }, seconds(5)))
+        << process.err;
+    EXPECT_NE(process.err.find(link_), std::string::npos) << process.err;
+    readUntil(process, [] { return false; }, seconds(2)); // out for two seconds
+    EXPECT_EQ(occurrences(process.err, kWaiting), 1) << process.err; // said once, however long the wait
+
+    plug();
+    const auto plugged = std::chrono::steady_clock::now();
+    ASSERT_TRUE(readUntil(process, [&] { return occurrences(process.err, kBack) == 1; }, seconds(5))) << process.err;
+    const long foundMs = msSince(plugged);
+    reader_->StartMaster(1, "0000000002", 20, 8);
+    ASSERT_EQ(process.Finish(seconds(10)), 0) << process.err;
+    EXPECT_EQ(before, 12);
+    EXPECT_EQ(occurrences(process.out, "Decimal: 2\n"), 8) << process.out;
+    EXPECT_EQ(occurrences(process.out, "Capturando TAG..."), 1);
+    EXPECT_NE(process.out.find("Captura finalizada!\nResumo da captura: 2 tags, 20 leituras ("), std::string::npos)
+        << process.out;
+    EXPECT_EQ(rowOf(process.out, "0000000001").at(2), "12") << process.out;
+    EXPECT_LT(foundMs, 3000); // within a second but for a loaded machine
+}
+
+TEST_F(CliCaptureReconnect, CtrlCWhileWaitingEndsAsUsualAndWithoutItTheCaptureEnds)
+{
+    {
+        plug();
+        CliProcess process(capture({"--summary", "--reconnect"}));
+        ASSERT_TRUE(process.WaitForOutput("Capturando TAG...\n", seconds(10))) << process.err;
+        reader_.reset();
+        ASSERT_TRUE(readUntil(process, [&] { return occurrences(process.err, kWaiting) == 1; }, seconds(5)))
+            << process.err;
+        const auto start = std::chrono::steady_clock::now();
+        process.Interrupt();
+        EXPECT_EQ(process.Finish(seconds(5)), 0) << process.err;
+        EXPECT_LT(msSince(start), 2000);
+        EXPECT_NE(process.out.find("Captura finalizada!\nResumo da captura:"), std::string::npos)
+            << process.out;
+        EXPECT_EQ(process.err.find("deixou de responder"), std::string::npos) << process.err;
+    }
+    plug();
+    CliProcess process(capture({}));
+    ASSERT_TRUE(process.WaitForOutput("Capturando TAG...\n", seconds(10))) << process.err;
+    reader_.reset();
+    EXPECT_EQ(process.Finish(seconds(5)), 1);
+    EXPECT_NE(process.err.find("deixou de responder"), std::string::npos) << process.err;
+    EXPECT_EQ(process.err.find(kWaiting), std::string::npos) << process.err;
 }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,34 @@ TEST_F(CliTrace, MonitorStopsOnCtrlCAndOnHangUp)
     sim_.reset();
     EXPECT_EQ(process.Finish(std::chrono::seconds(5)), 1);
     EXPECT_TRUE(has(process.err, "deixou de responder")) << process.err;
+}
+
+// The adapter pulled out and plugged back under the same by-id link: the
+// monitor says so on stderr and goes on listening, within its --seconds.
+TEST_F(CliTrace, MonitorWithReconnectWaitsForTheDeviceAndGoesOn)
+{
+    TempFolder folder;
+    const std::string link = folder.path("com1");
+    auto reader = std::make_unique<vr52sim::SimulatedReader>(vr52sim::Options{.linkPath = link});
+    CliProcess process({VR52LQ_CLI_PATH, "--device", link, "monitor", "--reconnect", "--seconds", "20"});
+    ASSERT_TRUE(process.WaitForOutput("(nada é enviado)...\n", std::chrono::seconds(10))) << process.err;
+    reader.reset();
+    const auto said = [&](const char* line) {
+        const auto deadline = Clock::now() + std::chrono::seconds(5);
+        while (!has(process.err, line) && Clock::now() < deadline)
+            process.WaitForOutput("\x7F\x7F", std::chrono::milliseconds(100)); // reads what came meanwhile
+        return has(process.err, line);
+    };
+    ASSERT_TRUE(said("dispositivo desconectado: aguardando que volte")) << process.err;
+    reader = std::make_unique<vr52sim::SimulatedReader>(vr52sim::Options{.linkPath = link});
+    ASSERT_TRUE(said("dispositivo de volta")) << process.err;
+    reader->StartMaster(1, "0012345678", 50, 1);
+    ASSERT_TRUE(process.WaitForOutput(" | tag 0012345678, decimal 305419896\n", std::chrono::seconds(5)))
+        << process.out;
+    process.Interrupt();
+    EXPECT_EQ(process.Finish(std::chrono::seconds(5)), 0) << process.err;
+    EXPECT_TRUE(process.out.ends_with("Monitor finalizado!\n")) << process.out;
+    EXPECT_FALSE(has(process.err, "deixou de responder")) << process.err;
 }
 
 TEST_F(CliTrace, MonitorRefusesBadArguments)

@@ -57,7 +57,6 @@ MasterTab::MasterTab(QWidget* sheet, MasterControls& controls, WindowServices& w
             .tick = [this] { CaptureOnce(); },
             .ended = [this] { Ended(); },
             .log = c_.Memo2,
-            .reopens = true,
         });
 }
 

@@ -7,37 +7,72 @@
 
 #include "form_fixture.h"
 #include "link/serial_link.h"
+#include "tabs/master/capture_summary_panel.h"
 #include "window_services.h"
 
-// The reader taken away in the middle of a loop: the loop ends at once with
-// one line naming the device, its caption back and the port closed; a
-// capture keeps trying to open the port again and goes on when the device
-// is back.
+// The reader taken away in the middle of a loop, as a pulled adapter: its
+// by-id link goes with the device and a new device comes back behind the
+// same link. The loop says so once, waits with its counters and its memo,
+// goes on when the device is back, and a stop click ends it meanwhile.
 class LoopDeviceGoneTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { f_.setUp(); }
-    void cleanup() { f_.tearDown(); }
+    void init();
+    void cleanup();
 
-    void loopEndsWhenTheReaderGoesAway_data();
-    void loopEndsWhenTheReaderGoesAway();
-    void captureGoesOnWhenTheSameLinkComesBack();
-    void stoppingTheCaptureStopsTheRetries();
+    void loopWaitsAndGoesOnWhenTheReaderComesBack_data();
+    void loopWaitsAndGoesOnWhenTheReaderComesBack();
+    void captureCountsTheFramesFromBeforeAndAfterTheGap();
+    void stoppingWhileItWaitsEndsTheLoop();
 
 private:
     TForm1& form() { return *f_.form; }
-    void startCaptureOnLink(const QString& link);
-    static int goneLines(const QPlainTextEdit* memo)
+    void plug() { linked_ = std::make_unique<vr52sim::SimulatedReader>(vr52sim::Options{.linkPath = link_}); }
+    void startCapture();
+    void verifyWaiting(QPushButton* button, const QPlainTextEdit* memo, QTimer* timer);
+    static int count(const QPlainTextEdit* memo, const char* utf8)
     {
-        return static_cast<int>(memo->toPlainText().count(QStringLiteral("deixou de responder")));
+        return static_cast<int>(memo->toPlainText().count(QString::fromUtf8(utf8)));
     }
+    static int goneLines(const QPlainTextEdit* memo) { return count(memo, "deixou de responder"); }
+    static constexpr const char* kWaiting = "Dispositivo desconectado: aguardando que volte...";
+    static constexpr const char* kBack = "Dispositivo de volta.";
     FormFixture f_;
     QTemporaryDir dir_;
+    std::string link_;
     std::unique_ptr<vr52sim::SimulatedReader> linked_;
 };
 
-void LoopDeviceGoneTest::loopEndsWhenTheReaderGoesAway_data()
+void LoopDeviceGoneTest::init()
+{
+    f_.setUp();
+    link_ = dir_.filePath(QStringLiteral("com1")).toStdString();
+    plug();
+    vr52lq::SetPortDevice(1, link_);
+}
+
+void LoopDeviceGoneTest::cleanup()
+{
+    f_.tearDown();
+    linked_.reset();
+}
+
+// Still its stop caption, the port closed and still claimed, retrying twice
+// a second on its own timer.
+void LoopDeviceGoneTest::verifyWaiting(QPushButton* button, const QPlainTextEdit* memo, QTimer* timer)
+{
+    QTRY_COMPARE_WITH_TIMEOUT(count(memo, kWaiting), 1, 5000);
+    QCOMPARE(goneLines(memo), 1);
+    QVERIFY(memo->toPlainText().contains(QString::fromStdString(link_)));
+    QCOMPARE(button->toolTip(), U(kWaiting));
+    QVERIFY(!vr52lq::PortOpen);
+    QVERIFY(form().Window().LoopHoldsPort() && !form().Button2->isEnabled());
+    QVERIFY(timer->isActive());
+    QVERIFY(timer->interval() <= 500);
+}
+
+void LoopDeviceGoneTest::loopWaitsAndGoesOnWhenTheReaderComesBack_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<int>("timer");
@@ -47,86 +82,103 @@ void LoopDeviceGoneTest::loopEndsWhenTheReaderGoesAway_data()
     QTest::newRow("page-write test") << "Button29" << 2 << "Memo4";
 }
 
-void LoopDeviceGoneTest::loopEndsWhenTheReaderGoesAway()
+void LoopDeviceGoneTest::loopWaitsAndGoesOnWhenTheReaderComesBack()
 {
     QFETCH(QString, button);
     QFETCH(int, timer);
     QFETCH(QString, memo);
     qputenv("VR52LQ_TAG_LOG", dir_.filePath(QStringLiteral("TAG_ATIVO.TXT")).toLocal8Bit());
-    f_.sim->setTag("0000ABCDEF");
+    linked_->setTag("0000ABCDEF");
     auto* start = form().findChild<QPushButton*>(button);
     auto* log = form().findChild<QPlainTextEdit*>(memo);
     auto* loopTimer = form().findChild<QTimer*>(QStringLiteral("Timer%1").arg(timer));
     const QString startCaption = start->text();
     start->click();
-    QVERIFY(form().Window().LoopHoldsPort());
-    loopTimer->stop(); // the ticks below are the ones under watch
-    void (TForm1::*ticks[])() = {nullptr, &TForm1::Timer1Timer, &TForm1::Timer2Timer, &TForm1::Timer3Timer,
-                                 &TForm1::Timer4Timer};
-    (form().*ticks[timer])();
-    QCOMPARE(goneLines(log), 0);
+    const QString stopCaption = start->text();
+    QVERIFY(form().Window().LoopHoldsPort() && stopCaption != startCaption);
+    const int firstLines = static_cast<int>(FormFixture::lines(log).size());
+    QTRY_VERIFY_WITH_TIMEOUT(FormFixture::lines(log).size() > firstLines, 5000); // a tick has run
 
-    const std::string device = f_.sim->DevicePath();
-    f_.sim.reset();
-    const auto before = std::chrono::steady_clock::now();
-    (form().*ticks[timer])();
-    const auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - before).count();
-    QVERIFY2(ms < 500, qPrintable(QString::number(ms)));
+    linked_.reset();
+    verifyWaiting(start, log, loopTimer);
+    QCOMPARE(start->text(), stopCaption);
+    const QString waited = log->toPlainText();
+    QTest::qWait(1200); // attempts on a link that is not there add nothing
+    QCOMPARE(log->toPlainText(), waited);
+
+    plug();
+    linked_->setTag("0000ABCDEF");
+    QTRY_VERIFY_WITH_TIMEOUT(vr52lq::PortOpen, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(count(log, kBack), 1, 2000);
+    QVERIFY(start->toolTip().isEmpty());
+    // The memo kept what it had, and the loop's next tick writes below it.
+    QVERIFY(log->toPlainText().startsWith(waited));
+    QTRY_VERIFY_WITH_TIMEOUT(FormFixture::lines(log).last() != U(kBack), 5000);
     QCOMPARE(goneLines(log), 1);
-    QVERIFY(log->toPlainText().contains(QString::fromStdString(device)));
-    QCOMPARE(start->text(), startCaption);
+
+    start->click();
+    QTRY_COMPARE_WITH_TIMEOUT(start->text(), startCaption, 5000);
     QVERIFY(!vr52lq::PortOpen && !form().Window().LoopHoldsPort() && !loopTimer->isActive());
     QVERIFY(form().Button2->isEnabled());
 }
 
-void LoopDeviceGoneTest::startCaptureOnLink(const QString& link)
+void LoopDeviceGoneTest::startCapture()
 {
-    linked_ = std::make_unique<vr52sim::SimulatedReader>(vr52sim::Options{.linkPath = link.toStdString()});
-    vr52lq::SetPortDevice(1, link.toStdString());
     form().rbPROT2->setChecked(true);
     form().btCAP->click();
     QVERIFY(form().CaptureRunning);
-    linked_->StartMaster(1, "0012345678", 50, 3);
-    QTRY_COMPARE_WITH_TIMEOUT(form().Memo2->toPlainText().count(QStringLiteral("TAG: 0012345678")), 3, 5000);
 }
 
-void LoopDeviceGoneTest::captureGoesOnWhenTheSameLinkComesBack()
+// One capture across the gap: every frame sent before it and after it is in
+// the memo and in the summary.
+void LoopDeviceGoneTest::captureCountsTheFramesFromBeforeAndAfterTheGap()
 {
-    const QString link = dir_.filePath(QStringLiteral("com1"));
-    startCaptureOnLink(link);
+    startCapture();
+    // What the driver still held unread when the device went, the system
+    // throws away with it (a pulled adapter too): the frames go before the pull.
+    linked_->StartMaster(1, "0012345678", 20, 12);
+    QTRY_COMPARE_WITH_TIMEOUT(count(form().Memo2, "TAG: 0012345678"), 12, 5000);
+    const int before = linked_->framesSent();
     linked_.reset();
-    QTRY_COMPARE_WITH_TIMEOUT(goneLines(form().Memo2), 1, 2000);
-    QVERIFY(form().Memo2->toPlainText().contains(U("Tentando abrir a porta novamente a cada segundo...")));
-    QVERIFY(!vr52lq::PortOpen);
-    QCOMPARE(form().btCAP->text(), U("Finalizar Captura"));
-    QVERIFY(!form().Button2->isEnabled()); // the capture still claims the port
-    QTest::qWait(1500);                    // attempts on a link that is not there
+    verifyWaiting(form().btCAP, form().Memo2, form().Timer1);
+    QTest::qWait(2000); // the adapter is out for two seconds
 
-    linked_ = std::make_unique<vr52sim::SimulatedReader>(vr52sim::Options{.linkPath = link.toStdString()});
-    QTRY_VERIFY_WITH_TIMEOUT(vr52lq::PortOpen, 3000);
-    QVERIFY(form().Memo2->toPlainText().contains(U("Porta aberta novamente: captura retomada.")));
-    linked_->StartMaster(1, "00ABCDEF01", 50, 2);
-    QTRY_COMPARE_WITH_TIMEOUT(form().Memo2->toPlainText().count(QStringLiteral("TAG: 00ABCDEF01")), 2, 5000);
-    QCOMPARE(goneLines(form().Memo2), 1);
+    plug();
+    QTRY_COMPARE_WITH_TIMEOUT(count(form().Memo2, kBack), 1, 3000);
+    QCOMPARE(form().btCAP->text(), U("Finalizar Captura"));
+    linked_->StartMaster(1, "00ABCDEF01", 20, 8);
+    QTRY_COMPARE_WITH_TIMEOUT(count(form().Memo2, "TAG: 00ABCDEF01"), 8, 5000);
+    const int after = linked_->framesSent();
+    QCOMPARE(after, 8);
+    QCOMPARE(count(form().Memo2, "TAG: 0012345678"), before);
+    QCOMPARE(form().pnRESUMO->Summary().Reads(), static_cast<uint64_t>(before + after));
+    QCOMPARE(form().pnRESUMO->Summary().TagCount(), std::size_t{2});
+    QCOMPARE(count(form().Memo2, "Capturando TAG..."), 1); // one capture, not a new start
 
     form().btCAP->click();
     QTRY_VERIFY_WITH_TIMEOUT(FormFixture::lines(form().Memo2).last() == U("Captura finalizada!"), 5000);
     QVERIFY(!vr52lq::PortOpen && !form().Window().LoopHoldsPort());
-    linked_.reset();
+    QCOMPARE(vr52lq::BaudRate, 19200);
 }
 
-void LoopDeviceGoneTest::stoppingTheCaptureStopsTheRetries()
+void LoopDeviceGoneTest::stoppingWhileItWaitsEndsTheLoop()
 {
-    startCaptureOnLink(dir_.filePath(QStringLiteral("com1")));
+    startCapture();
     linked_.reset();
-    QTRY_COMPARE_WITH_TIMEOUT(goneLines(form().Memo2), 1, 2000);
+    verifyWaiting(form().btCAP, form().Memo2, form().Timer1);
     form().btCAP->click(); // between two attempts: ends at once
     QCOMPARE(FormFixture::lines(form().Memo2).last(), U("Captura finalizada!"));
     QCOMPARE(form().btCAP->text(), U("Iniciar Captura"));
+    QVERIFY(form().btCAP->toolTip().isEmpty());
     QVERIFY(!form().Timer1->isActive() && !form().Window().LoopHoldsPort());
+    QVERIFY(form().Button2->isEnabled());
     QCOMPARE(vr52lq::BaudRate, 19200);
     QCOMPARE(form().Timer1->interval(), 100);
+
+    plug(); // nothing starts by itself once stopped
+    QTest::qWait(700);
+    QVERIFY(!vr52lq::PortOpen);
+    QCOMPARE(FormFixture::lines(form().Memo2).last(), U("Captura finalizada!"));
 }
 
 QTEST_MAIN(LoopDeviceGoneTest)

@@ -20,6 +20,7 @@
 
 #include "form/tform1.h"
 #include "link/port_names.h"
+#include "link/serial_link.h"
 #include "link/trace.h"
 #include "sim_fixture.h"
 #include "simulated_reader.h"
@@ -93,6 +94,7 @@ private slots:
     void uploadWritesChosenFileAtB000();
     void uploadRefusals_data();
     void uploadRefusals();
+    void uploadThatLosesItsDeviceFailsAndTheNextWorksOnceItIsBack();
 
     void testListButtonWritesTesteTxt();
 
@@ -613,6 +615,44 @@ void ListTabTest::uploadWritesChosenFileAtB000()
     QCOMPARE(sim_->parameter(11), (Bytes{0x00, 0x09}));
     QCOMPARE(sim_->memory(0xB000, 2 * 128), expected);
     QCOMPARE(form_->ggAND->value(), form_->ggAND->maximum());
+}
+
+// A pulled adapter in the middle of a transfer: the transfer is not resumed
+// (the reader's list is half written), it says how far it got, and nothing
+// stays held, so the next click works on the adapter plugged back.
+void ListTabTest::uploadThatLosesItsDeviceFailsAndTheNextWorksOnceItIsBack()
+{
+    const std::string link = path(QStringLiteral("com1")).toStdString();
+    sim_ = std::make_unique<vr52sim::SimulatedReader>(vr52sim::Options{.linkPath = link});
+    vr52lq::SetPortDevice(1, link);
+    QByteArray file("VR52LQ\r\n");
+    for (int k = 0; k < 9; ++k)
+        file += TagText(k).toLatin1() + "*TAG\r\n";
+    chosen_ = path(QStringLiteral("carga.txt"));
+    writeFile(chosen_, file);
+    bool pulled = false;
+    vr52lq::SetTraceSink([&, seen = 0](const vr52lq::TraceEvent& event) mutable {
+        if (event.kind == vr52lq::TraceKind::PurgeOutput && ++seen == 4 && !pulled) { // before block 1
+            pulled = true;
+            sim_.reset();
+        }
+    });
+    form_->Button22->click();
+    vr52lq::SetTraceSink(nullptr);
+    QVERIFY(pulled);
+    QCOMPARE(messages_.size(), 1);
+    QVERIFY2(messages_[0].startsWith(QStringLiteral("ERRO!!\nFalha ao gravar o bloco 2 de 2 ($B080)")),
+             qPrintable(messages_[0]));
+    QVERIFY2(messages_[0].contains(Msg("1 dos 2 blocos gravados")), qPrintable(messages_[0]));
+    QVERIFY(!vr52lq::PortOpen);
+    QVERIFY(form_->Button22->isEnabled() && form_->Button21->isEnabled() && !form_->btCAN->isEnabled());
+
+    messages_.clear();
+    sim_ = std::make_unique<vr52sim::SimulatedReader>(vr52sim::Options{.linkPath = link});
+    form_->Button22->click();
+    QCOMPARE(messages_, QStringList{Msg(vr52lq::msg::kListWritten)});
+    QCOMPARE(sim_->parameter(11), (Bytes{0x00, 0x09}));
+    QVERIFY(!vr52lq::PortOpen);
 }
 
 void ListTabTest::uploadRefusals_data()
