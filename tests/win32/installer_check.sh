@@ -86,9 +86,13 @@ if [ -x "$native_cli" ] && [ -n "$(find /usr/lib/postgresql -name pg_ctl 2>/dev/
         mkdir -p "$appdata/postgresql"
         echo "localhost:$port:postgres:postgres:$password" >"$appdata/postgresql/pgpass.conf"
         url="host=localhost port=$port user=postgres dbname=postgres sslmode=verify-full"
+        # Each station remembers the record it numbers against; these two
+        # begin on the server (the installed tool has numbered locally above,
+        # and the Linux tool's own memory is the machine user's).
         # A backslash in a connection string escapes the next character:
         # Windows takes the path with forward slashes.
         VR52LQ_RECORD_URL="$url sslrootcert=$(winepath -w "$pg/ca.crt" | tr '\\' /)" VR52LQ_STATION="Windows" \
+            VR52LQ_STATION_FILE="$(winepath -w "$work/estacao-windows.ini")" \
             "$here/with_sim.sh" 1 "" wine "$cli" --port 1 serial-number 05 077 </dev/null >"$work/cli.txt" 2>&1
         grep -qF "TAG lido!!" "$work/cli.txt" || { fail "serial-number pelo servidor"; cat "$work/cli.txt" >&2; }
         grep -qF "$password" "$work/cli.txt" && fail "a senha apareceu na saída"
@@ -98,6 +102,7 @@ if [ -x "$native_cli" ] && [ -n "$(find /usr/lib/postgresql -name pg_ctl 2>/dev/
         linux_sim_pid=$!
         read -r -t 10 -u "$linux_sim" _ || true
         PGPASSFILE="$work/pgpass" VR52LQ_RECORD_URL="$url sslrootcert=$pg/ca.crt" VR52LQ_STATION="Linux" \
+            VR52LQ_STATION_FILE="$work/estacao-linux.ini" \
             "$native_cli" --device "$work/linux-com" serial-number 05 077 </dev/null >"$work/linux.txt" 2>&1 &&
             fail "a estação Linux gravou o número que o Windows gravou"
         grep -qF "já gravado" "$work/linux.txt" && grep -qF "(Windows)" "$work/linux.txt" ||
