@@ -47,9 +47,16 @@ protected:
         ::unsetenv("VR52LQ_RECORD_PATH");
         ::unsetenv("PGPASSWORD");
         ::setenv("PGPASSFILE", folder_.path("pgpass").c_str(), 1);
+        // The station's memory of its record, of this test's own: the
+        // machine user's would hold whatever record numbered there last.
+        ::setenv("VR52LQ_STATION_FILE", folder_.path("estacao.ini").c_str(), 1);
     }
 
-    void TearDown() override { ::unsetenv("PGPASSFILE"); }
+    void TearDown() override
+    {
+        ::unsetenv("PGPASSFILE");
+        ::unsetenv("VR52LQ_STATION_FILE");
+    }
 
     static std::string verifiedUrl()
     {
