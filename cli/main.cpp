@@ -210,7 +210,7 @@ int run(int argc, char** argv)
 } // namespace
 } // namespace vr52lq::cli
 
-int main(int argc, char** argv)
+VR52LQ_UTF8_MAIN(int argc, vr52lq::platform::ArgumentText* argv)
 {
     int code = vr52lq::cli::kFailed;
     try {

@@ -2,7 +2,7 @@
 
 namespace vr52lq::platform {
 
-std::vector<std::string> Utf8Arguments(int argc, char** argv)
+std::vector<std::string> Utf8Arguments(int argc, ArgumentText* argv)
 {
     return std::vector<std::string>(argv, argv + argc);
 }

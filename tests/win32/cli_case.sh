@@ -105,6 +105,11 @@ late-reply)
     grep -qF '$2D' out.txt && fail "read-facility tomou a resposta atrasada"
     expect_text "atrasada, descartada" err.txt "a resposta atrasada descartada no trace"
     expect_text "falha: byERR = 07" err.txt "a própria resposta atrasada também"
+    # The last late reply is still on its way, and the tool leaves a mark in
+    # the prefix's temporary folder for the next program on COM$port to wait
+    # it out; the next test there talks to a reader of its own, with no reply
+    # coming, and would wait for nothing.
+    find "$WINEPREFIX/drive_c/users" -maxdepth 3 -name 'vr52lq-resposta-*.txt' -delete
     ;;
 failure)
     run --port "$port" beep

@@ -86,6 +86,8 @@ if [ -x "$native_cli" ] && [ -n "$(find /usr/lib/postgresql -name pg_ctl 2>/dev/
         mkdir -p "$appdata/postgresql"
         echo "localhost:$port:postgres:postgres:$password" >"$appdata/postgresql/pgpass.conf"
         url="host=localhost port=$port user=postgres dbname=postgres sslmode=verify-full"
+        # Each station remembers the record it numbers against: the Linux
+        # tool's memory is the check's own, never the machine user's.
         # A backslash in a connection string escapes the next character:
         # Windows takes the path with forward slashes.
         windows_url="$url sslrootcert=$(winepath -w "$pg/ca.crt" | tr '\\' /)"

@@ -418,6 +418,10 @@ void WindowsWindowTest::gravarNumbersThroughTheLinesServer()
     if (url.isEmpty())
         QSKIP("no record server (with_record_server.sh starts one)");
     ::SetEnvironmentVariableW(L"VR52LQ_RECORD_URL", Wide(url));
+    // Each run's server is a new record: the prefix's own memory of the
+    // station would know the server of the run before.
+    ::SetEnvironmentVariableW(L"VR52LQ_STATION_FILE",
+                              Wide(QDir::toNativeSeparators(QDir(folder_->path()).filePath(U("estação.ini")))));
     ::SetEnvironmentVariableW(L"VR52LQ_STATION", Wide(U("Estação Windows")));
     ui_hooks::currentDate = [] { return QDate(2024, 3, 1); };
     QStringList questions;
