@@ -8,7 +8,7 @@
 
 #include "cli_command.h"
 #include "cli_serial_record.h"
-#include "os/local_time.h"
+#include "host/local_time.h"
 #include "station/plan_run.h"
 #include "station/test_plan.h"
 #include "stop_on_interrupt.h"

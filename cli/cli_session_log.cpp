@@ -4,7 +4,7 @@
 
 #include "cli_command.h"
 #include "files/session_log.h"
-#include "os/environment.h"
+#include "host/environment.h"
 #include "text/win1252.h"
 
 namespace vr52lq::cli {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "cli_command.h"
-#include "os/stderr_terminal.h"
+#include "host/tool_console.h"
 #include "reader/tag_list_transfer.h"
 
 namespace vr52lq::cli {

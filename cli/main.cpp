@@ -13,7 +13,7 @@
 #include "link/port_bindings.h"
 #include "link/port_names.h"
 #include "link/serial_link.h"
-#include "os/utf8_arguments.h"
+#include "host/tool_console.h"
 #include "text/conversion_error.h"
 #include "text/decimal_text.h"
 #include "text/hex_text.h"

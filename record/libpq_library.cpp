@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "os/record_platform.h"
+#include "host/record_platform.h"
 #include "record_error.h"
 
 namespace vr52lq::record {

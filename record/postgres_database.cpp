@@ -9,7 +9,7 @@
 #include "postgres_cancel.h"
 #include "record_database.h"
 #include "record_error.h"
-#include "os/socket_wait.h"
+#include "host/socket_wait.h"
 
 namespace vr52lq::record {
 namespace {

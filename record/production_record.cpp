@@ -5,7 +5,7 @@
 #include <exception>
 #include <limits>
 
-#include "os/record_platform.h"
+#include "host/record_platform.h"
 #include "record_database.h"
 #include "record_error.h"
 #include "record_file.h"

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "os/record_platform.h"
+#include "host/record_platform.h"
 #include "os/utf8_path.h"
 #include "record_database.h"
 #include "record_error.h"

@@ -4,7 +4,7 @@
 #include <random>
 
 #include "record_database.h"
-#include "os/record_platform.h"
+#include "host/record_platform.h"
 
 namespace vr52lq::record {
 namespace {

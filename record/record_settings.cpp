@@ -1,6 +1,6 @@
 #include "record_settings.h"
 
-#include "os/record_platform.h"
+#include "host/record_platform.h"
 #include "station_memory.h"
 
 namespace vr52lq::record {

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "os/record_platform.h"
+#include "host/record_platform.h"
 #include "record_database.h"
 #include "record_error.h"
 #include "record_file.h"

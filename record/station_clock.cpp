@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "os/record_platform.h"
+#include "host/record_platform.h"
 
 namespace vr52lq::record {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "os/file_platform.h"
 #include "os/utf8_path.h"
-#include "os/record_platform.h"
+#include "host/record_platform.h"
 #include "record_error.h"
 
 namespace vr52lq::record {

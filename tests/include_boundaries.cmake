@@ -1,8 +1,8 @@
 # Run by CTest: the core library, the production record, the tool and the
 # window stay portable. No file in core/ includes a Qt header; only core/os/
-# includes the operating system's own headers, holds *_posix.cpp or
-# *_win32.cpp files or asks which system it is built for (`_WIN32`,
-# `Q_OS_WIN`...); the rest asks os/ (kComIsSystemPort, kHandleIsDescriptor).
+# and core/host/ include the operating system's own headers, hold *_posix.cpp
+# or *_win32.cpp files or ask which system they are built for (`_WIN32`,
+# `Q_OS_WIN`...); the rest asks them (kComIsSystemPort, kHandleIsDescriptor).
 # cmake -DSOURCE_DIR=<project> -P include_boundaries.cmake
 set(SYSTEM_HEADERS "termios\\.h|unistd\\.h|dlfcn\\.h|fcntl\\.h|poll\\.h|pwd\\.h|sys/[a-z_]+\\.h|windows\\.h|shellapi\\.h|io\\.h")
 set(failures "")
@@ -16,20 +16,20 @@ foreach(file ${core_files} ${record_files} ${tool_files} ${window_files})
   get_filename_component(name ${file} NAME)
   file(RELATIVE_PATH shown ${SOURCE_DIR} ${file})
   set(platform_file OFF)
-  if(shown MATCHES "^core/os/")
+  if(shown MATCHES "^core/(os|host)/")
     set(platform_file ON)
   elseif(name MATCHES "_(posix|win32)\\.cpp$")
-    list(APPEND failures "${shown}: a platform source outside core/os/")
+    list(APPEND failures "${shown}: a platform source outside core/os/ and core/host/")
   endif()
   foreach(line ${lines})
     if(shown MATCHES "^core/" AND line MATCHES "<Q[A-Za-z]*[>/]")
       list(APPEND failures "${shown}: Qt header in the core: ${line}")
     endif()
     if(line MATCHES "[<\"](${SYSTEM_HEADERS})[>\"]" AND NOT platform_file)
-      list(APPEND failures "${shown}: system header outside core/os/: ${line}")
+      list(APPEND failures "${shown}: system header outside core/os/ and core/host/: ${line}")
     endif()
     if(NOT platform_file AND line MATCHES "_WIN32|_WIN64|Q_OS_|__linux__|__APPLE__|__unix__")
-      list(APPEND failures "${shown}: a question about the system outside core/os/: ${line}")
+      list(APPEND failures "${shown}: a question about the system outside core/os/ and core/host/: ${line}")
     endif()
   endforeach()
 endforeach()

@@ -4,21 +4,23 @@
 # cmake -DSOURCE_DIR=<project> -P layer_order.cmake
 set(MAY_USE_text "text")
 set(MAY_USE_os "os")
-set(MAY_USE_files "files;os;text")
+# host/: what the program asks of the machine beyond the line and its files.
+set(MAY_USE_host "host;os")
+set(MAY_USE_files "files;host;os;text")
 # formats/: the program's own files (tag lists, profiles, port settings, the
 # page-write test's log), on the plain files and logs of files/.
-set(MAY_USE_formats "formats;files;os;text")
-set(MAY_USE_link "link;formats;files;os;text")
-set(MAY_USE_exchange "exchange;link;formats;files;os;text")
-set(MAY_USE_reader "reader;exchange;link;formats;files;os;text")
+set(MAY_USE_formats "formats;files;host;os;text")
+set(MAY_USE_link "link;formats;files;host;os;text")
+set(MAY_USE_exchange "exchange;link;formats;files;host;os;text")
+set(MAY_USE_reader "reader;exchange;link;formats;files;host;os;text")
 # reports/ holds the lines the window and the tool both show; each feature
 # room above it keeps to itself and the layers below.
-set(MAY_USE_reports "reports;reader;exchange;link;formats;files;os;text")
-set(MAY_USE_capture "capture;reports;reader;exchange;link;formats;files;os;text")
-set(MAY_USE_profiles "profiles;reports;reader;exchange;link;formats;files;os;text")
-set(MAY_USE_active_tag "active_tag;reports;reader;exchange;link;formats;files;os;text")
-set(MAY_USE_numbering "numbering;reports;reader;exchange;link;formats;files;os;text")
-set(MAY_USE_station "station;reports;reader;exchange;link;formats;files;os;text")
+set(MAY_USE_reports "reports;reader;exchange;link;formats;files;host;os;text")
+set(MAY_USE_capture "capture;reports;reader;exchange;link;formats;files;host;os;text")
+set(MAY_USE_profiles "profiles;reports;reader;exchange;link;formats;files;host;os;text")
+set(MAY_USE_active_tag "active_tag;reports;reader;exchange;link;formats;files;host;os;text")
+set(MAY_USE_numbering "numbering;reports;reader;exchange;link;formats;files;host;os;text")
+set(MAY_USE_station "station;reports;reader;exchange;link;formats;files;host;os;text")
 set(MAY_USE_monitor "monitor;exchange;link;formats;files;text")
 
 set(failures "")

@@ -5,7 +5,7 @@
 #include <charconv>
 #include <cstdio>
 
-#include "os/local_time.h"
+#include "host/local_time.h"
 #include "text/win1252.h"
 
 namespace vr52lq {

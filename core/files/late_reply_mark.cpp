@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "os/file_platform.h"
-#include "os/runtime_folder.h"
+#include "host/runtime_folder.h"
 
 namespace vr52lq {
 namespace {

@@ -5,7 +5,7 @@
 #include <ctime>
 
 #include "os/file_platform.h"
-#include "os/local_time.h"
+#include "host/local_time.h"
 #include "os/utf8_path.h"
 
 namespace vr52lq {

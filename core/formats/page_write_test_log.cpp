@@ -4,7 +4,7 @@
 
 #include "files/file_error.h"
 #include "files/text_file.h"
-#include "os/environment.h"
+#include "host/environment.h"
 #include "os/file_platform.h"
 #include "text/win1252.h"
 

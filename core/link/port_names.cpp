@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "os/environment.h"
+#include "host/environment.h"
 #include "os/serial_platform.h"
 #include "text/com_name.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "os/environment.h"
+#include "host/environment.h"
 #include "os/device_presence.h"
 
 namespace vr52lq {

@@ -12,7 +12,7 @@
 #include "profiles/profile_settings.h"
 #include "reports/list_transfer_report.h"
 #include "reports/report_lines.h"
-#include "os/local_time.h"
+#include "host/local_time.h"
 #include "reader/reader_commands.h"
 #include "reader/tag_list_transfer.h"
 #include "text/win1252.h"

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "os/record_platform.h"
+#include "host/record_platform.h"
 #include "os/wide_text.h"
 #include "record_settings.h"
 

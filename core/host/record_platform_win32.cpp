@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "os/wide_text.h"
-#include "os/record_platform.h"
+#include "host/record_platform.h"
 
 using vr52lq::platform::Utf8ToWide;
 using vr52lq::platform::WideToUtf8;

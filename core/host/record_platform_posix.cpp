@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "os/record_platform.h"
+#include "host/record_platform.h"
 
 namespace vr52lq::record::platform {
 

@@ -1,4 +1,4 @@
-#include "os/socket_wait.h"
+#include "host/socket_wait.h"
 
 #include <winsock2.h>
 

@@ -2,6 +2,10 @@
 #include <string>
 #include <vector>
 
+// The tool's console: its arguments as UTF-8, and whether a person watches
+// its stderr. One source per system (tool_console_posix.cpp,
+// tool_console_win32.cpp).
+
 namespace vr52lq::platform {
 
 // One argument as the system hands it to the program's entry point: UTF-8 on
@@ -18,6 +22,10 @@ using ArgumentText = char*;
 // The program's arguments as UTF-8, the encoding of every text and path in
 // the terminal (on Windows the console is also set to show UTF-8).
 std::vector<std::string> Utf8Arguments(int argc, ArgumentText* argv);
+
+// True when a person watches stderr (a terminal or a console window), not
+// when it goes to a file or a pipe.
+bool StderrIsTerminal();
 
 } // namespace vr52lq::platform
 

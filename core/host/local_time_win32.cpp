@@ -1,4 +1,4 @@
-#include "os/local_time.h"
+#include "host/local_time.h"
 
 #include <time.h>
 
@@ -7,7 +7,7 @@ namespace vr52lq::platform {
 std::tm LocalParts(std::time_t when)
 {
     std::tm parts{};
-    ::localtime_r(&when, &parts);
+    ::localtime_s(&parts, &when);
     return parts;
 }
 

@@ -1,4 +1,4 @@
-#include "os/environment.h"
+#include "host/environment.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "os/utf8_arguments.h"
+#include "host/tool_console.h"
 
 #include <windows.h>
 
@@ -14,6 +14,14 @@ std::vector<std::string> Utf8Arguments(int argc, ArgumentText* argv)
     for (int i = 0; i < argc; ++i)
         arguments.push_back(WideToUtf8(argv[i]));
     return arguments;
+}
+
+// A console answers GetConsoleMode; the NUL device, which _isatty takes for a
+// terminal, does not.
+bool StderrIsTerminal()
+{
+    DWORD mode = 0;
+    return ::GetConsoleMode(::GetStdHandle(STD_ERROR_HANDLE), &mode) != FALSE;
 }
 
 } // namespace vr52lq::platform

@@ -1,4 +1,4 @@
-#include "os/runtime_folder.h"
+#include "host/runtime_folder.h"
 
 #include <windows.h>
 
