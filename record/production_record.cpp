@@ -10,10 +10,10 @@
 #include "record_error.h"
 #include "record_file.h"
 #include "record_identity.h"
+#include "record_opening.h"
 #include "record_rows.h"
 #include "record_schema.h"
 #include "record_texts.h"
-#include "server_error_text.h"
 #include "station_clock.h"
 #include "text/conversion_error.h"
 #include "text/decimal_text.h"
@@ -59,25 +59,13 @@ UnknownRecord unknownRecord(const std::string& found, const StationMemory& memor
 std::unique_ptr<RecordDatabase> openDatabase(const RecordSettings& settings, bool mayStart,
                                              const std::optional<StationMemory>& memory, bool& started)
 {
-    // Before anything is sent: the name goes into the server's connection
-    // and into every record.
-    if (const auto problem = StationNameProblem(settings.station))
-        throw RecordError("Registro de produção: " + *problem);
     if (settings.url.empty()) {
         started = !RecordFileExists(settings.path);
         if (started && !mayStart)
             throw unknownRecord(settings.path + ": o arquivo não existe.", *memory);
-        return OpenRecordFile(settings.path, settings.lockTimeout);
+        return OpenRecordDatabase(settings);
     }
-    // The client's reason for a refused connection may quote the URL, password
-    // and all: it is hidden before anyone sees it.
-    std::unique_ptr<RecordDatabase> db;
-    try {
-        db = OpenPostgresDatabase(
-            {settings.url, settings.connectTimeout, settings.lockTimeout, "vr52lq " + settings.station});
-    } catch (const RecordError& error) {
-        throw RecordError(ServerErrorText(error.what(), settings.url));
-    }
+    auto db = OpenRecordDatabase(settings);
     started = !db->HasTable("production_record");
     if (started && !mayStart)
         throw unknownRecord(db->Location() + ": o banco de dados não tem registro.", *memory);

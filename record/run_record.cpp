@@ -6,7 +6,7 @@
 #include "host/record_platform.h"
 #include "record_database.h"
 #include "record_error.h"
-#include "record_file.h"
+#include "record_opening.h"
 #include "record_rows.h"
 #include "record_schema.h"
 #include "record_texts.h"
@@ -26,17 +26,6 @@ constexpr std::chrono::milliseconds kFirstPause{500};
 constexpr std::chrono::milliseconds kTidyingLockWait{500};
 
 const char* const kLeftUnderWay = "o programa parou antes de registrar o resultado";
-
-// The same opening as the serial numbers' record: the settings' file or server.
-std::unique_ptr<RecordDatabase> openDatabase(const RecordSettings& settings)
-{
-    if (const auto problem = StationNameProblem(settings.station))
-        throw RecordError("Registro de produção: " + *problem);
-    if (settings.url.empty())
-        return OpenRecordFile(settings.path, settings.lockTimeout);
-    return OpenPostgresDatabase(
-        {settings.url, settings.connectTimeout, settings.lockTimeout, "vr52lq " + settings.station});
-}
 
 // A run's texts are listed a run a line: a line break would split it.
 void refuseControlCharacters(const RunStart& start)
@@ -103,7 +92,7 @@ struct RunRecord::Impl {
 RunRecord::RunRecord(RecordSettings settings) : impl_(std::make_unique<Impl>())
 {
     impl_->settings = std::move(settings);
-    impl_->db = openDatabase(impl_->settings);
+    impl_->db = OpenRecordDatabase(impl_->settings);
     // A file only ever holds a record made through OpenRecordFile; a server's
     // database gets its tables on first use.
     EnsureRecordSchema(*impl_->db, !impl_->settings.url.empty());

@@ -161,8 +161,10 @@ TEST_F(PostgresTls, TheToolNeverPrintsThePassword)
     for (const auto& [url, args] : std::vector<std::pair<std::string, std::vector<std::string>>>{
              {good, {"--trace", "production-log"}},
              {good, {"--trace=raw", "next-free", "05"}},
+             {good, {"production-report"}},
              {broken, {"--trace", "production-log"}},
-             {broken, {"next-free", "05"}}}) {
+             {broken, {"next-free", "05"}},
+             {broken, {"production-report"}}}) {
         ::setenv("VR52LQ_RECORD_URL", url.c_str(), 1);
         std::vector<std::string> argv{VR52LQ_CLI_PATH};
         argv.insert(argv.end(), args.begin(), args.end());
